@@ -1,0 +1,46 @@
+#pragma once
+
+// The artwork, cursors and sounds compiled into the program, found by name.
+
+#include <QByteArrayView>
+#include <QCursor>
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+#include <stdexcept>
+#include <string_view>
+
+namespace varmintix::assets {
+
+// A name that matches no embedded asset, or bytes that are not what they should be.
+class AssetError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The whole RIFF WAVE file of a sound cue ("HEREDOG", "DOG1", ...), matched without regard
+// to case. A view on the program's own resource data: nothing is copied.
+QByteArrayView Sound(std::string_view cueName);
+
+// The samples of a PCM WAVE file (its "data" chunk, still a view) and their format.
+struct PcmView {
+    QByteArrayView samples;
+    int sampleRate = 0;
+    int channels = 0;
+    int bitsPerSample = 0;
+};
+PcmView WavePcm(QByteArrayView wave);
+
+QPixmap DogHead();                     // "DOGHEAD": a separate picture object on every call
+QCursor Cursor(std::string_view name); // "SIGHT" or "RELOAD", hot spot (15, 15)
+QPixmap Landscape();                   // the playfield, 512 x 384
+QPixmap StartPicture();                // 57 x 31; its bottom-left colour is transparent
+QPixmap ReloadPicture();               // 58 x 31; likewise
+QPixmap CheckMarkPicture();            // 36 x 18: the check and its greyed copy side by side
+QIcon MainIcon();                      // "MAINICON", 32 x 32
+
+// Registers the embedded window font and returns its family name.
+QString LoadEmbeddedFont();
+
+} // namespace varmintix::assets
