@@ -1,0 +1,91 @@
+#pragma once
+
+// The all-time high-score list and the profile's section "High Scores".
+
+#include "IniDocument.h"
+#include "IniFile.h"
+
+#include <QLatin1String>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace varmintix {
+
+// What changed in the list, so a list box can follow it line by line.
+struct ScoreListChange {
+    enum class Kind {
+        Reset,    // the whole list was replaced: show Lines() anew
+        Inserted, // `count` lines now stand at `first`
+        Removed   // the `count` lines that stood at `first` are gone
+    };
+    Kind kind = Kind::Reset;
+    int first = 0;
+    int count = 0;
+};
+
+// The score list: line 0 is always the fixed entry "28790 Quib", which is shown but never
+// compared, saved or moved; below it the entries players added, newest first. A line is the
+// score in decimal, one blank and the name; its score field is its text before the first blank.
+// In the profile each added line is a key with an empty value, in list order.
+class HighScores {
+public:
+    static constexpr QLatin1String FixedEntry{"28790 Quib"};
+    static constexpr QLatin1String Section{"High Scores"};
+    static constexpr int SavedLineLimit = 20; // the fixed entry and 19 added lines
+
+    HighScores();
+
+    const QStringList& Lines() const { return lines_; }
+
+    // Called after every change of Lines(), whoever made it.
+    void OnChanged(std::function<void(const ScoreListChange&)> listener) {
+        listener_ = std::move(listener);
+    }
+
+    // Start-up: the keys of "High Scores" in file order, with the fixed entry put on top unless
+    // the first key is exactly it. Never fails.
+    void LoadScores(const IniFile& profile);
+    void LoadScores(const IniDocument& profile);
+
+    // The largest score field of an added line that is greater than `score`, or 0 when there is
+    // none. Throws ProfileError "'<field>' is not a valid integer value" for a score field that
+    // is no integer (the file was edited); that line stays in the list.
+    int32_t BestScoreAbove(int32_t score) const;
+
+    // The high-score test at the end of a game: whether `score` may be added, that is, it is
+    // above 0 and no added line beats it. A qualifying score is kept for AddEntry; one that
+    // does not qualify leaves an earlier qualifying score in place. Throws like BestScoreAbove.
+    bool Qualifies(int32_t score);
+    std::optional<int32_t> QualifyingScore() const { return qualifying_; }
+
+    // Adds the line "<qualifying score> <name>" at position 1, directly below the fixed entry,
+    // and uses up the qualifying score. Returns false, adding nothing, when no score qualified
+    // since the last add. See StorableName for what happens to the name.
+    bool AddEntry(const QString& name);
+
+    // The name as it can be stored: a key cannot hold "=" or a line break, so each becomes a
+    // blank, and the list shows what the file will read back.
+    static QString StorableName(const QString& name);
+
+    // Shutdown: the section is written anew with lines 1 to 19 in list order, in one write,
+    // after which the list is cut to its first 20 lines. Throws ProfileError "Unable to write
+    // to ..." and leaves the file and the list as they were.
+    void SaveScores(IniFile& profile);
+    // The same on a document (to join other changes in one IniFile::Edit); cuts the list at once.
+    void SaveScores(IniDocument& profile);
+
+private:
+    void WriteSection(IniDocument& profile) const;
+    void CutToSavedLines();
+    void Notify(ScoreListChange change) const;
+
+    QStringList lines_;
+    std::optional<int32_t> qualifying_;
+    std::function<void(const ScoreListChange&)> listener_;
+};
+
+} // namespace varmintix

@@ -1,0 +1,324 @@
+#include "IniDocument.h"
+
+#include "IntegerText.h"
+#include "ProfileError.h"
+
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+namespace varmintix {
+
+namespace {
+
+constexpr std::string_view Bom = "\xEF\xBB\xBF";
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+bool IsAscii(QByteArrayView text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+char AsciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Names compare as the player reads them: without regard to case, also beyond ASCII.
+bool SameName(QByteArrayView a, QByteArrayView b) {
+    const bool ascii = IsAscii(a) && IsAscii(b);
+    if (ascii) {
+        if (a.size() != b.size())
+            return false;
+        for (qsizetype i = 0; i < a.size(); ++i)
+            if (AsciiLower(a[i]) != AsciiLower(b[i]))
+                return false;
+        return true;
+    }
+    return QString::fromUtf8(a).compare(QString::fromUtf8(b), Qt::CaseInsensitive) == 0;
+}
+
+struct Span {
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    bool Empty() const { return begin == end; }
+};
+
+// One line: its text [begin, end) without the terminator, and where the next line starts.
+struct Line {
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    qsizetype next = 0;
+    bool terminated = false;
+};
+
+enum class LineKind { Other, Section, Entry };
+
+struct ParsedLine {
+    LineKind kind = LineKind::Other;
+    Span name;  // the section name or the key, trimmed
+    Span value; // the entry's value, trimmed
+    qsizetype equals = 0;
+};
+
+class Text {
+public:
+    explicit Text(QByteArrayView bytes) : bytes_(bytes) {}
+
+    qsizetype Start() const {
+        return QByteArrayView(bytes_).startsWith(QByteArrayView(Bom.data(), Bom.size()))
+                   ? static_cast<qsizetype>(Bom.size())
+                   : 0;
+    }
+
+    bool NextLine(qsizetype& pos, Line& line) const {
+        const qsizetype size = bytes_.size();
+        if (pos >= size)
+            return false;
+        const char* data = bytes_.data();
+        const void* found = std::memchr(data + pos, '\n', static_cast<size_t>(size - pos));
+        if (!found) {
+            line = Line{pos, size, size, false};
+        } else {
+            const qsizetype newline = static_cast<const char*>(found) - data;
+            qsizetype end = newline;
+            if (end > pos && data[end - 1] == '\r')
+                --end;
+            line = Line{pos, end, newline + 1, true};
+        }
+        pos = line.next;
+        return true;
+    }
+
+    Span Trim(qsizetype begin, qsizetype end) const {
+        while (begin < end && IsBlank(bytes_[begin]))
+            ++begin;
+        while (end > begin && IsBlank(bytes_[end - 1]))
+            --end;
+        return Span{begin, end};
+    }
+
+    ParsedLine Parse(const Line& line) const {
+        const Span text = Trim(line.begin, line.end);
+        if (text.Empty())
+            return {};
+        const char* data = bytes_.data();
+        const char first = data[text.begin];
+        if (first == ';')
+            return {};
+        if (first == '[') {
+            const auto length = static_cast<size_t>(text.end - text.begin - 1);
+            if (const void* close = memrchr(data + text.begin + 1, ']', length)) {
+                const qsizetype at = static_cast<const char*>(close) - data;
+                return ParsedLine{LineKind::Section, Trim(text.begin + 1, at), {}, 0};
+            }
+        }
+        const void* eq =
+            std::memchr(data + text.begin, '=', static_cast<size_t>(text.end - text.begin));
+        if (!eq)
+            return {};
+        const qsizetype equals = static_cast<const char*>(eq) - data;
+        const Span key = Trim(text.begin, equals);
+        if (key.Empty())
+            return {};
+        return ParsedLine{LineKind::Entry, key, Trim(equals + 1, text.end), equals};
+    }
+
+    QByteArrayView View(Span span) const {
+        return bytes_.sliced(span.begin, span.end - span.begin);
+    }
+
+    QByteArrayView LineEnding() const {
+        const char* data = bytes_.data();
+        const void* found = std::memchr(data, '\n', static_cast<size_t>(bytes_.size()));
+        if (found && found != data && static_cast<const char*>(found)[-1] == '\r')
+            return "\r\n";
+        return "\n";
+    }
+
+private:
+    QByteArrayView bytes_;
+};
+
+// Where a section stands, and what the scan found in its first occurrence.
+struct SectionScan {
+    Line header;
+    std::optional<Line> lastEntry;
+    std::optional<Line> match; // the first entry whose key is the one asked for
+    ParsedLine matchParsed;
+};
+
+QByteArray TrimmedUtf8(const QString& name) {
+    QByteArray bytes = name.toUtf8();
+    const Text text(bytes);
+    const Span span = text.Trim(0, bytes.size());
+    return bytes.sliced(span.begin, span.end - span.begin);
+}
+
+std::optional<SectionScan> FindSection(const Text& text, QByteArrayView section,
+                                       std::optional<QByteArrayView> key) {
+    std::optional<SectionScan> scan;
+    qsizetype pos = text.Start();
+    Line line;
+    while (text.NextLine(pos, line)) {
+        const ParsedLine parsed = text.Parse(line);
+        if (parsed.kind == LineKind::Section) {
+            if (scan)
+                break;
+            if (SameName(text.View(parsed.name), section))
+                scan = SectionScan{line, {}, {}, {}};
+        } else if (parsed.kind == LineKind::Entry && scan) {
+            scan->lastEntry = line;
+            if (key && !scan->match && SameName(text.View(parsed.name), *key)) {
+                scan->match = line;
+                scan->matchParsed = parsed;
+            }
+        }
+    }
+    return scan;
+}
+
+QByteArray Unquoted(QByteArrayView value) {
+    if (value.size() >= 2 && value.front() == value.back() &&
+        (value.front() == '"' || value.front() == '\''))
+        value = value.sliced(1, value.size() - 2);
+    return value.toByteArray();
+}
+
+QString Quoted(const QString& text) {
+    return QStringLiteral("'%1'").arg(text);
+}
+
+} // namespace
+
+bool IniDocument::CanStoreKey(const QString& key) {
+    QByteArray line = key.toUtf8();
+    if (line.contains('\n'))
+        return false;
+    const QByteArray trimmed = TrimmedUtf8(key);
+    line.append('=');
+    const Text text(line);
+    const ParsedLine parsed = text.Parse(Line{0, line.size(), line.size(), false});
+    return parsed.kind == LineKind::Entry && text.View(parsed.name) == trimmed;
+}
+
+bool IniDocument::CanStoreSection(const QString& section) {
+    return !section.contains(QLatin1Char('\n'));
+}
+
+void IniDocument::WriteString(const QString& section, const QString& key, const QString& value) {
+    if (!CanStoreSection(section))
+        throw ProfileError(QStringLiteral("%1 cannot be stored as a section name")
+                               .arg(Quoted(section))
+                               .toStdString());
+    if (!CanStoreKey(key))
+        throw ProfileError(
+            QStringLiteral("%1 cannot be stored as a key").arg(Quoted(key)).toStdString());
+    if (value.contains(QLatin1Char('\n')))
+        throw ProfileError(
+            QStringLiteral("%1 cannot be stored as a value").arg(Quoted(value)).toStdString());
+
+    const QByteArray keyBytes = key.toUtf8();
+    const QByteArray valueBytes = value.toUtf8();
+    const Text text(bytes_);
+    const QByteArrayView eol = text.LineEnding();
+    const auto scan = FindSection(text, TrimmedUtf8(section), QByteArrayView(TrimmedUtf8(key)));
+
+    if (scan && scan->match) {
+        // Only the value's own bytes change; the blanks and quotes the line had around it go
+        // only when the old value was empty.
+        const ParsedLine& entry = scan->matchParsed;
+        const Span replaced =
+            entry.value.Empty() ? Span{entry.equals + 1, scan->match->end} : entry.value;
+        if (text.View(replaced) != valueBytes)
+            bytes_.replace(replaced.begin, replaced.end - replaced.begin, valueBytes);
+        return;
+    }
+
+    QByteArray added;
+    if (scan) {
+        const Line after = scan->lastEntry.value_or(scan->header);
+        if (!after.terminated)
+            added.append(eol);
+        added.append(keyBytes).append('=').append(valueBytes).append(eol);
+        bytes_.insert(after.next, added);
+        return;
+    }
+
+    if (bytes_.size() > text.Start() && !bytes_.endsWith('\n'))
+        added.append(eol);
+    added.append('[').append(section.toUtf8()).append(']').append(eol);
+    added.append(keyBytes).append('=').append(valueBytes).append(eol);
+    bytes_.append(added);
+}
+
+void IniDocument::WriteInteger(const QString& section, const QString& key, int32_t value) {
+    WriteString(section, key, QString::fromStdString(FormatIntegerText(value)));
+}
+
+bool IniDocument::EraseSection(const QString& section) {
+    const QByteArray name = TrimmedUtf8(section);
+    const Text text(bytes_);
+    QByteArray kept;
+    bool inside = false;
+    bool erased = false;
+    qsizetype copiedUpTo = 0; // bytes before this offset are in `kept` or dropped
+    qsizetype pos = text.Start();
+    Line line;
+    while (text.NextLine(pos, line)) {
+        const ParsedLine parsed = text.Parse(line);
+        if (parsed.kind == LineKind::Section)
+            inside = SameName(text.View(parsed.name), name);
+        const bool drop =
+            inside && (parsed.kind == LineKind::Section || parsed.kind == LineKind::Entry);
+        if (drop) {
+            if (!erased)
+                kept.reserve(bytes_.size());
+            kept.append(QByteArrayView(bytes_).sliced(copiedUpTo, line.begin - copiedUpTo));
+            copiedUpTo = line.next;
+            erased = true;
+        }
+    }
+    if (!erased)
+        return false;
+    kept.append(QByteArrayView(bytes_).sliced(copiedUpTo));
+    bytes_ = std::move(kept);
+    return true;
+}
+
+int32_t IniDocument::ReadInteger(const QString& section, const QString& key,
+                                 int32_t defaultValue) const {
+    const Text text(bytes_);
+    const auto scan = FindSection(text, TrimmedUtf8(section), QByteArrayView(TrimmedUtf8(key)));
+    if (!scan || !scan->match)
+        return defaultValue;
+    const QByteArray value = Unquoted(text.View(scan->matchParsed.value));
+    return ParseIntegerText(std::string_view(value.constData(), static_cast<size_t>(value.size())))
+        .value_or(defaultValue);
+}
+
+QStringList IniDocument::ReadSection(const QString& section) const {
+    const QByteArray name = TrimmedUtf8(section);
+    const Text text(bytes_);
+    QStringList keys;
+    bool inside = false;
+    qsizetype pos = text.Start();
+    Line line;
+    while (text.NextLine(pos, line)) {
+        const ParsedLine parsed = text.Parse(line);
+        if (parsed.kind == LineKind::Section) {
+            if (inside)
+                break;
+            inside = SameName(text.View(parsed.name), name);
+        } else if (inside && parsed.kind == LineKind::Entry) {
+            keys.append(QString::fromUtf8(text.View(parsed.name)));
+        }
+    }
+    return keys;
+}
+
+} // namespace varmintix

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace varmintix {
+
+// A profile file held in memory as its bytes, and the five profile operations done on them.
+//
+// Format: a line "[name]" opens a section; a line "key=value" inside a section is an entry.
+// Section names and keys compare without regard to case; blanks around names and values are
+// ignored; a value in matching double or single quotes loses them; a line starting with ";" is
+// a comment; a line without "=" is no entry. With a section or a key present twice, the first
+// is read and the first is changed. Lines before the first section belong to none.
+//
+// A change rewrites only the line it concerns (or adds one); every other byte is kept as it
+// was: comments, blank lines, lines the game does not know, other sections, their order, a
+// UTF-8 byte-order mark, and the file's own line ending, which new lines take too (LF for a
+// file that has none yet). Text is UTF-8.
+class IniDocument {
+public:
+    IniDocument() = default;
+    explicit IniDocument(QByteArray bytes) : bytes_(std::move(bytes)) {}
+
+    const QByteArray& Bytes() const { return bytes_; }
+
+    // Replaces the value of the entry, or adds the entry at the end of the section's entries,
+    // or adds the section at the end of the file. An empty value writes "key=". Throws
+    // ProfileError when the names or the value cannot be stored (see CanStoreKey).
+    void WriteString(const QString& section, const QString& key, const QString& value);
+    // Writes value as plain decimal text.
+    void WriteInteger(const QString& section, const QString& key, int32_t value);
+    // Removes every line opening that section and every entry in it; comments and blank lines
+    // in it stay. Erasing a missing section changes nothing. Returns whether anything went.
+    bool EraseSection(const QString& section);
+
+    // The entry's value by the integer-text rule; defaultValue for a missing section or key, or
+    // a value that is no integer.
+    int32_t ReadInteger(const QString& section, const QString& key, int32_t defaultValue) const;
+    // Every key of the section in line order, however many; empty when it is missing.
+    QStringList ReadSection(const QString& section) const;
+
+    // Whether a key written now reads back as itself, blanks at its ends aside: it holds no
+    // "=" and no line feed, is not blank, and does not start like a comment or a section line.
+    static bool CanStoreKey(const QString& key);
+    // Whether a section name can be written: it holds no line feed.
+    static bool CanStoreSection(const QString& section);
+
+private:
+    QByteArray bytes_;
+};
+
+} // namespace varmintix
