@@ -1,0 +1,118 @@
+#include "SpinEditFixture.h"
+
+#include <QFont>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPushButton>
+
+namespace varmintix::testing {
+namespace {
+
+// The face the window gives its options panel.
+QFont PanelFont() {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    font.setPixelSize(13);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+QPoint CursorAt(QLineEdit* editor, int position) {
+    editor->setCursorPosition(position);
+    editor->grab(); // the line edit settles its scrolling when it paints
+    return editor->inputMethodQuery(Qt::ImCursorRectangle).toRect().topLeft();
+}
+
+TEST_F(SpinEditTest, FieldIsRedTextOnBlackInTheInheritedFont) {
+    window_.setFont(PanelFont());
+    EXPECT_EQ(Editor()->font(), PanelFont());
+
+    const QPalette colours = Editor()->palette();
+    EXPECT_EQ(colours.color(QPalette::Active, QPalette::Text), QColor(Qt::red));
+    EXPECT_EQ(colours.color(QPalette::Active, QPalette::Base), QColor(Qt::black));
+
+    field_.SetText("88");
+    Editor()->setCursorPosition(0);
+    const QImage shot = Editor()->grab().toImage();
+    int red = 0;
+    int black = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width() - TSpinEdit::ArrowButtonWidth; ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+            black += c.red() < 20 && c.green() < 20 && c.blue() < 20;
+        }
+    }
+    EXPECT_GT(red, 20) << "the digits are drawn in red";
+    EXPECT_GT(black, shot.width() * shot.height() / 3) << "on a black ground";
+}
+
+TEST_F(SpinEditTest, TextCursorOverTheTextArrowCursorOverTheButtons) {
+    window_.setCursor(Qt::CrossCursor); // a sight over the panel must not reach the field
+    EXPECT_EQ(Editor()->cursor().shape(), Qt::IBeamCursor);
+    EXPECT_EQ(spin_->UpButton()->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(spin_->DownButton()->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(SpinEditTest, ArrowButtonsSitAtTheRightEdgeUpAboveDown) {
+    EXPECT_EQ(spin_->size(), QSize(45, 26));
+    EXPECT_EQ(spin_->sizeHint(), QSize(45, 26));
+    const QRect up = spin_->UpButton()->geometry();
+    const QRect down = spin_->DownButton()->geometry();
+    EXPECT_TRUE(spin_->rect().contains(up));
+    EXPECT_TRUE(spin_->rect().contains(down));
+    EXPECT_LE(up.bottom(), down.top());
+    EXPECT_EQ(up.left(), down.left());
+    EXPECT_GE(up.right(), spin_->width() - 3);
+    EXPECT_GE(up.height() + down.height(), spin_->height() - 4);
+
+    // What lies on top where the player clicks.
+    EXPECT_EQ(spin_->childAt(up.center()), spin_->UpButton());
+    EXPECT_EQ(spin_->childAt(down.center()), spin_->DownButton());
+    EXPECT_EQ(spin_->childAt(QPoint(8, spin_->height() / 2)), Editor());
+}
+
+TEST_F(SpinEditTest, ThreeDigitValueFitsBesideTheArrows) {
+    window_.setFont(PanelFont());
+    ASSERT_EQ(QFontInfo(Editor()->font()).family(), "DejaVu Sans") << "fonts-dejavu-core missing";
+    field_.SetText("100");
+    const QPoint start = CursorAt(Editor(), 0);
+    const QPoint end = CursorAt(Editor(), 3);
+    // Unscrolled: the end of the text lies a whole text width from its start.
+    EXPECT_EQ(end.x() - start.x(), QFontMetrics(Editor()->font()).horizontalAdvance("100"));
+    EXPECT_LE(end.x(), spin_->UpButton()->x());
+}
+
+TEST_F(SpinEditTest, HintIsTheOptionIdAndNeverATooltip) {
+    EXPECT_EQ(spin_->Hint(), "2");
+    EXPECT_EQ(spin_->property("hint").toString(), "2");
+    for (const QWidget* w :
+         {static_cast<QWidget*>(spin_), static_cast<QWidget*>(Editor()),
+          static_cast<QWidget*>(spin_->UpButton()), static_cast<QWidget*>(spin_->DownButton())})
+        EXPECT_TRUE(w->toolTip().isEmpty()) << w->metaObject()->className();
+}
+
+TEST_F(SpinEditTest, TabOrderPassesThroughTheFieldOnceAndSkipsItsArrows) {
+    auto* done = new QPushButton(QStringLiteral("OK"), &window_);
+    done->setGeometry(4, 40, 69, 33);
+    done->setFocusPolicy(Qt::StrongFocus);
+    done->show();
+    QWidget::setTabOrder(other_, spin_);
+    QWidget::setTabOrder(spin_, done);
+
+    other_->setFocus();
+    QTest::keyClick(other_, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Editor());
+    EXPECT_EQ(Editor()->selectedText(), Editor()->text()) << "tabbing in selects the value";
+    QTest::keyClick(Editor(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), done);
+    QTest::keyClick(done, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), Editor());
+    spin_->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), Editor()) << "focusing the field focuses its text";
+    EXPECT_EQ(beeps_, 0);
+}
+
+} // namespace
+} // namespace varmintix::testing

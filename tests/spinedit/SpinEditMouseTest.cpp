@@ -1,0 +1,100 @@
+#include "SpinEditFixture.h"
+
+#include <QElapsedTimer>
+
+#include <vector>
+
+namespace varmintix::testing {
+namespace {
+
+enum class Arrow { Up, Down };
+
+struct ArrowCase {
+    const char* name;
+    Arrow arrow;
+    const char* start;
+    const char* afterOneClick;
+    const char* afterTwoClicks;
+};
+
+class ArrowButtonTest : public SpinEditTest, public ::testing::WithParamInterface<ArrowCase> {
+protected:
+    QToolButton* Button() const {
+        return GetParam().arrow == Arrow::Up ? spin_->UpButton() : spin_->DownButton();
+    }
+};
+
+TEST_P(ArrowButtonTest, ClickStepsOnceAndTakesTheFocusIntoTheField) {
+    const ArrowCase& c = GetParam();
+    other_->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), other_);
+    field_.SetText(c.start);
+
+    ClickThroughWindow(Button());
+    EXPECT_EQ(Shown(), c.afterOneClick);
+    EXPECT_EQ(field_.Text(), c.afterOneClick);
+    EXPECT_EQ(QApplication::focusWidget(), Editor());
+
+    ClickThroughWindow(Button());
+    EXPECT_EQ(Shown(), c.afterTwoClicks);
+    EXPECT_EQ(QApplication::focusWidget(), Editor());
+    EXPECT_EQ(beeps_, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, ArrowButtonTest,
+    ::testing::Values(ArrowCase{"UpInRange", Arrow::Up, "50", "51", "52"},
+                      ArrowCase{"DownInRange", Arrow::Down, "50", "49", "48"},
+                      ArrowCase{"UpFromEmpty", Arrow::Up, "", "11", "12"},
+                      ArrowCase{"UpToMaximum", Arrow::Up, "99", "100", "100"},
+                      ArrowCase{"DownToMinimum", Arrow::Down, "11", "10", "10"},
+                      ArrowCase{"DownFromTypedAboveRange", Arrow::Down, "500", "100", "99"}),
+    [](const ::testing::TestParamInfo<ArrowCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SpinEditTest, ArrowButtonsNeverTakeTheFocus) {
+    for (QToolButton* button : {spin_->UpButton(), spin_->DownButton()}) {
+        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+        ClickThroughWindow(button);
+        EXPECT_FALSE(button->hasFocus());
+        EXPECT_EQ(QApplication::focusWidget(), Editor());
+    }
+}
+
+TEST_F(SpinEditTest, HeldArrowButtonRepeatsAfterTheDelayThenAtTheInterval) {
+    QToolButton* up = spin_->UpButton();
+    EXPECT_TRUE(up->autoRepeat());
+    EXPECT_EQ(up->autoRepeatDelay(), 400);
+    EXPECT_EQ(up->autoRepeatInterval(), 100);
+    EXPECT_TRUE(spin_->DownButton()->autoRepeat());
+    EXPECT_EQ(spin_->DownButton()->autoRepeatDelay(), 400);
+    EXPECT_EQ(spin_->DownButton()->autoRepeatInterval(), 100);
+
+    field_.SetText("20");
+    QElapsedTimer clock;
+    std::vector<qint64> stepsAt;
+    QObject::connect(Editor(), &QLineEdit::textChanged, Editor(),
+                     [&] { stepsAt.push_back(clock.elapsed()); });
+
+    clock.start();
+    QTest::mousePress(up, Qt::LeftButton, {}, up->rect().center());
+    ASSERT_EQ(stepsAt.size(), 1u); // the press itself steps
+    QTest::qWait(300);
+    EXPECT_EQ(stepsAt.size(), 1u); // nothing before the delay
+    ASSERT_TRUE(QTest::qWaitFor([&stepsAt] { return stepsAt.size() >= 4; }, 3000));
+    QTest::mouseRelease(up, Qt::LeftButton, {}, up->rect().center());
+    const size_t held = stepsAt.size();
+
+    // Under load a timer fires late, never early but for the 5 % a coarse timer may gain:
+    // only lower bounds hold everywhere.
+    EXPECT_GE(stepsAt[1] - stepsAt[0], 380);
+    EXPECT_GE(stepsAt[2] - stepsAt[1], 95);
+    EXPECT_GE(stepsAt[3] - stepsAt[2], 95);
+
+    QTest::qWait(250);
+    EXPECT_EQ(stepsAt.size(), held) << "the release neither steps nor leaves a repeat running";
+    EXPECT_EQ(field_.Value(), 20 + static_cast<int>(held));
+    EXPECT_EQ(QApplication::focusWidget(), Editor());
+}
+
+} // namespace
+} // namespace varmintix::testing
