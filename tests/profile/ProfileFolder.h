@@ -1,0 +1,36 @@
+#pragma once
+
+// A temporary folder holding one profile file, for tests over real files.
+
+#include "IniFile.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <string>
+
+namespace varmintix::testing {
+
+class ProfileFolder {
+public:
+    ProfileFolder();
+
+    const QString& Folder() const { return folder_; }
+    const QString& Path() const { return path_; }
+    IniFile Store() const;
+
+    void Write(const QByteArray& bytes) const;
+    QByteArray Contents() const; // fails the test when the file cannot be read
+    bool Exists() const;
+
+    // What a refused write reports for this profile.
+    std::string UnableToWrite() const { return "Unable to write to " + path_.toStdString(); }
+
+private:
+    QTemporaryDir dir_;
+    QString folder_;
+    QString path_;
+};
+
+} // namespace varmintix::testing
