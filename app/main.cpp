@@ -1,11 +1,17 @@
+#include "Assets.h"
+#include "VorlanDogUnit.h"
+
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QWidget window;
-    window.setWindowTitle("Varmintix");
-    window.setFixedSize(516, 506);
-    window.show();
+    app.setWindowIcon(varmintix::assets::MainIcon());
+
+    varmintix::WindowSetup setup;
+    setup.fontFamily = varmintix::assets::LoadEmbeddedFont();
+    // Lives until the event loop has ended: a tick may still be running when the close
+    // request is handled inside its pacing wait.
+    varmintix::TVorlanDogWindow VorlanDogWindow(std::move(setup));
+    VorlanDogWindow.show();
     return app.exec();
 }

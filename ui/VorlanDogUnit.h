@@ -1,0 +1,155 @@
+#pragma once
+
+#include "CursorModes.h"
+#include "Game.h"
+#include "GamePorts.h"
+#include "QtEventPump.h"
+#include "SoundCues.h"
+#include "SystemPorts.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QTimer;
+
+namespace varmintix {
+
+class HandlerGuard;
+class TBitBtn;
+class TImage;
+class TPanel;
+
+// What the window reads time and random numbers from, waits with and plays sounds on. A port
+// left empty is the window's own: the machine's steady clock, a Mersenne Twister, the nested
+// Qt event loop on that clock, the sound card. Given ports must outlive the window.
+struct WindowPorts {
+    Clock* clock = nullptr;
+    RandomSource* random = nullptr;
+    EventPump* pump = nullptr;
+    CueOutput* sound = nullptr;
+};
+
+struct WindowSetup {
+    QString fontFamily;  // the embedded window font, registered before the window is made
+    QString profilePath; // the INI file the start-up and shutdown sequences use
+    WindowPorts ports;
+};
+
+// The game's one window: the playfield over the control strip. It builds every component of
+// its description, then runs FormCreate; from then on Timer1 ticks every 20 ms for its whole
+// life. The rules decide everything; the window routes input to them and shows what they say.
+// It lives for the whole program and must not be deleted from inside one of its handlers.
+class TVorlanDogWindow : public QWidget, private GameView {
+    Q_OBJECT
+
+public:
+    explicit TVorlanDogWindow(WindowSetup setup = {}, QWidget* parent = nullptr);
+    ~TVorlanDogWindow() override;
+
+    TVorlanDogWindow(const TVorlanDogWindow&) = delete;
+    TVorlanDogWindow& operator=(const TVorlanDogWindow&) = delete;
+
+    const Game& Model() const { return game_; }
+    GameOptions& Options() { return game_.Options(); }
+    const QString& ProfilePath() const { return profilePath_; }
+    const CursorTable& ScreenCursors() const { return cursors_; }
+    HandlerGuard& Guard() const { return *guard_; }
+
+    // A component by name, without regard to case; nullptr when none has that name.
+    QObject* FindComponent(QStringView name) const;
+
+    // The playfield's cursor modes, by name as the rules give them.
+    void SetCursorMode(std::string_view mode);
+
+    // Event handlers; each runs inside the guard when Qt calls it.
+    void FormCreate();
+    void FormClose();
+    void Timer1Timer();
+    void Dog1Click(QObject* sender);
+    void BackGroundClick(QObject* sender);
+    void ButtonsClick(QObject* sender);
+
+    // The components, named as in the window's description.
+    TPanel* MainPnl = nullptr;
+    TImage* BackGround = nullptr;
+    TImage* Dog1 = nullptr;
+    TImage* Dog2 = nullptr;
+    TImage* Dog3 = nullptr;
+    TImage* Dog4 = nullptr;
+    TImage* Dog5 = nullptr;
+    TImage* Dog6 = nullptr;
+    TImage* Dog7 = nullptr;
+    TImage* Dog8 = nullptr;
+    TImage* Dog9 = nullptr;
+    TImage* Dog10 = nullptr;
+    TPanel* Panel1 = nullptr;
+    TBitBtn* Scores = nullptr;
+    TBitBtn* EndGameBtn = nullptr;
+    TBitBtn* ShowSetUp = nullptr;
+    TBitBtn* StartGame = nullptr;
+    TBitBtn* Reload = nullptr;
+    TPanel* SleepPnl = nullptr;
+    TPanel* StatsPnl = nullptr;
+    QLabel* AliveLbl = nullptr;
+    TPanel* AlivePnl = nullptr;
+    QLabel* DeadLbl = nullptr;
+    TPanel* DeadPnl = nullptr;
+    QLabel* Label7 = nullptr;
+    TPanel* EscapePnl = nullptr;
+    QLabel* MissLbl = nullptr;
+    TPanel* MissPnl = nullptr;
+    QLabel* ShotsLbl = nullptr;
+    TPanel* ShotsPnl = nullptr;
+    QLabel* TimeLbl = nullptr;
+    TPanel* TimePnl = nullptr;
+    QLabel* ScoreLbl = nullptr;
+    TPanel* ScorePnl = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    std::array<TImage*, DogSlotCount> Dogs() const;
+
+signals:
+    // A game has just ended (End, the winning hit or the time limit).
+    void GameOver();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // GameView: what the rules make visible and audible.
+    void ShowCounters(const Counters& counters) override;
+    void SetStatusText(std::string_view text) override;
+    void SetDogShown(int slot, bool shown) override;
+    void SetCursorMode(CursorMode mode) override;
+    void PlaySoundCue(std::string_view name) override;
+    void GameEnded() override;
+
+    void BuildComponents();
+    void WireEvents();
+    // The commands that only act between games: the overlay panels.
+    void PanelCommand(QObject* sender);
+
+    SteadyClock steadyClock_;
+    UniformRandom uniformRandom_;
+    Clock& clock_;
+    RandomSource& random_;
+    std::optional<QtEventPump> qtPump_;
+    EventPump& pump_;
+    std::unique_ptr<AudioSinkOutput> soundCard_;
+    SoundCues cues_;
+    CursorTable cursors_;
+    Game game_;
+    QString profilePath_;
+    QString fontFamily_;
+    HandlerGuard* guard_ = nullptr;
+    std::optional<CursorModes> cursorModes_;
+    bool placed_ = false;
+};
+
+} // namespace varmintix

@@ -1,0 +1,63 @@
+#pragma once
+
+// Where every component of the main window sits: left, top, width and height in its parent's
+// client coordinates, listed in creation order (a later picture lies above an earlier one).
+
+#include <array>
+#include <string_view>
+
+namespace varmintix {
+
+struct ComponentPlace {
+    std::string_view name;
+    std::string_view parent; // "" for the window itself
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+inline constexpr int ClientWidth = 516;
+inline constexpr int ClientHeight = 506;
+
+inline constexpr std::array MainWindowPlaces{
+    ComponentPlace{"MainPnl", "", 0, 0, 516, 388},
+    ComponentPlace{"BackGround", "MainPnl", 2, 2, 512, 384},
+    ComponentPlace{"Dog1", "MainPnl", 21, 263, 11, 12},
+    ComponentPlace{"Dog2", "MainPnl", 82, 284, 11, 12},
+    ComponentPlace{"Dog3", "MainPnl", 116, 222, 11, 12},
+    ComponentPlace{"Dog4", "MainPnl", 223, 230, 11, 12},
+    ComponentPlace{"Dog5", "MainPnl", 259, 214, 11, 12},
+    ComponentPlace{"Dog6", "MainPnl", 286, 235, 11, 12},
+    ComponentPlace{"Dog7", "MainPnl", 386, 308, 11, 12},
+    ComponentPlace{"Dog8", "MainPnl", 387, 208, 11, 12},
+    ComponentPlace{"Dog9", "MainPnl", 434, 258, 11, 12},
+    ComponentPlace{"Dog10", "MainPnl", 437, 228, 11, 12},
+    ComponentPlace{"Panel1", "", 0, 388, 516, 118},
+    ComponentPlace{"Scores", "Panel1", 44, 8, 59, 30},
+    ComponentPlace{"EndGameBtn", "Panel1", 44, 42, 59, 30},
+    ComponentPlace{"ShowSetUp", "Panel1", 111, 74, 77, 30},
+    ComponentPlace{"StartGame", "Panel1", 196, 67, 89, 43},
+    ComponentPlace{"Reload", "Panel1", 296, 67, 89, 43},
+    ComponentPlace{"SleepPnl", "Panel1", 394, 74, 77, 30},
+    ComponentPlace{"StatsPnl", "Panel1", 111, 7, 360, 57},
+    ComponentPlace{"AliveLbl", "StatsPnl", 4, 5, 50, 16},
+    ComponentPlace{"AlivePnl", "StatsPnl", 4, 21, 50, 30},
+    ComponentPlace{"DeadLbl", "StatsPnl", 54, 5, 50, 16},
+    ComponentPlace{"DeadPnl", "StatsPnl", 54, 21, 50, 30},
+    ComponentPlace{"Label7", "StatsPnl", 104, 5, 50, 16},
+    ComponentPlace{"EscapePnl", "StatsPnl", 104, 21, 50, 30},
+    ComponentPlace{"MissLbl", "StatsPnl", 154, 5, 50, 16},
+    ComponentPlace{"MissPnl", "StatsPnl", 154, 21, 50, 30},
+    ComponentPlace{"ShotsLbl", "StatsPnl", 204, 5, 50, 16},
+    ComponentPlace{"ShotsPnl", "StatsPnl", 204, 21, 50, 30},
+    ComponentPlace{"TimeLbl", "StatsPnl", 254, 5, 50, 16},
+    ComponentPlace{"TimePnl", "StatsPnl", 254, 21, 50, 30},
+    ComponentPlace{"ScoreLbl", "StatsPnl", 304, 5, 50, 16},
+    ComponentPlace{"ScorePnl", "StatsPnl", 304, 21, 50, 30},
+};
+
+// The place of a component by its exact name; throws std::out_of_range for an unknown name.
+const ComponentPlace& PlaceOf(std::string_view name);
+
+} // namespace varmintix
