@@ -26,6 +26,8 @@ struct ChangeCase {
     std::optional<QByteArray> before; // nullopt: there is no file yet
     std::function<void(IniFile&)> change;
     QByteArray after;
+
+    friend void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 std::function<void(IniFile&)> Write(QString section, QString key, QString value) {
@@ -153,6 +155,8 @@ struct ReadIntegerCase {
     QString section;
     QString key;
     int32_t expected; // read with the default 77
+
+    friend void PrintTo(const ReadIntegerCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ProfileReadInteger : public ::testing::TestWithParam<ReadIntegerCase> {};
@@ -196,6 +200,8 @@ struct ReadSectionCase {
     QByteArray file;
     QString section;
     QStringList expected;
+
+    friend void PrintTo(const ReadSectionCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ProfileReadSection : public ::testing::TestWithParam<ReadSectionCase> {};

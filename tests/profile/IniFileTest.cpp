@@ -151,6 +151,8 @@ struct UnstorableCase {
     QString key;
     QString value;
     std::string message;
+
+    friend void PrintTo(const UnstorableCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ProfileUnstorable : public ::testing::TestWithParam<UnstorableCase> {};
