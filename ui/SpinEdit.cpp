@@ -75,9 +75,9 @@ QToolButton* MakeArrowButton(Qt::ArrowType arrow, QWidget* parent) {
 } // namespace
 
 TSpinEdit::TSpinEdit(OptionField& field, QWidget* parent)
-    : QWidget(parent), field_(field), editor_(new QLineEdit(this)),
-      up_(MakeArrowButton(Qt::UpArrow, this)), down_(MakeArrowButton(Qt::DownArrow, this)),
-      beep_([] { QApplication::beep(); }) {
+    : QWidget(parent), field_(field), hint_(QString::fromStdString(field.Id())),
+      editor_(new QLineEdit(this)), up_(MakeArrowButton(Qt::UpArrow, this)),
+      down_(MakeArrowButton(Qt::DownArrow, this)), beep_([] { QApplication::beep(); }) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(editor_);
@@ -121,10 +121,6 @@ TSpinEdit::~TSpinEdit() {
     disconnect(down_, nullptr, this, nullptr);
 }
 
-QString TSpinEdit::Hint() const {
-    return QString::fromStdString(field_.Id());
-}
-
 void TSpinEdit::SetBeep(std::function<void()> beep) {
     beep_ = std::move(beep);
 }
@@ -155,6 +151,8 @@ bool TSpinEdit::eventFilter(QObject* watched, QEvent* event) {
         // Losing the whole window (another program, a message box, a popup menu) is no
         // leaving of the field: the focus comes back to it, typing goes on.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // That is also how a shown window hands its focus away while it is destroyed, after
+        // the members holding the options may be gone.
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             field_.FocusLost();
         break;
@@ -207,12 +205,12 @@ void TSpinEdit::ShowFieldText() {
     // Digits to the right of the cursor keep their count, so the cursor stays at the same
     // place value: "99|" becomes "100|", "1|5" becomes "1|4".
     const qsizetype fromEnd = shown.size() - editor_->cursorPosition();
+    const qsizetype cursor = std::clamp<qsizetype>(text.size() - fromEnd, 0, text.size());
     editor_->setText(text);
     if (allSelected)
         editor_->selectAll();
     else
-        editor_->setCursorPosition(
-            static_cast<int>(std::clamp<qsizetype>(text.size() - fromEnd, 0, text.size())));
+        editor_->setCursorPosition(static_cast<int>(cursor));
 }
 
 void TSpinEdit::Refuse() {

@@ -34,13 +34,10 @@ public:
     explicit TSpinEdit(OptionField& field, QWidget* parent = nullptr);
     ~TSpinEdit() override;
 
-    TSpinEdit(const TSpinEdit&) = delete;
-    TSpinEdit& operator=(const TSpinEdit&) = delete;
-
     OptionField& Field() const { return field_; }
 
     // The option's id: the profile keys the option by it. It is never shown as a tooltip.
-    QString Hint() const;
+    const QString& Hint() const { return hint_; }
 
     QLineEdit* Editor() const { return editor_; }
     QToolButton* UpButton() const { return up_; }
@@ -65,6 +62,7 @@ private:
     void PlaceButtons();
 
     OptionField& field_;
+    QString hint_;
     QLineEdit* editor_;
     QToolButton* up_;
     QToolButton* down_;

@@ -1,5 +1,7 @@
 #include "SpinEditFixture.h"
 
+#include <ostream>
+
 #include <QPointer>
 #include <QSignalSpy>
 
@@ -29,6 +31,10 @@ struct LeaveCase {
     const char* typed;
     const char* afterLeaving;
 };
+
+void PrintTo(const LeaveCase& c, std::ostream* out) {
+    *out << '"' << c.typed << "\" -> \"" << c.afterLeaving << '"';
+}
 
 class LeaveTest : public SpinEditTest, public ::testing::WithParamInterface<LeaveCase> {};
 
@@ -136,6 +142,10 @@ struct ModelCase {
     const char* shown;
 };
 
+void PrintTo(const ModelCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ModelChangeTest : public SpinEditTest, public ::testing::WithParamInterface<ModelCase> {};
 
 TEST_P(ModelChangeTest, ShowsInTheFieldWithoutComingBackAsAnEdit) {
@@ -178,6 +188,10 @@ struct CursorCase {
     const char* expected;
     int expectedCursor; // -1: the whole text selected
 };
+
+void PrintTo(const CursorCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class StepCursorTest : public SpinEditTest, public ::testing::WithParamInterface<CursorCase> {};
 

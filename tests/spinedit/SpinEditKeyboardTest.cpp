@@ -1,5 +1,7 @@
 #include "SpinEditFixture.h"
 
+#include <ostream>
+
 #include <QClipboard>
 #include <QDialog>
 #include <QGuiApplication>
@@ -23,6 +25,10 @@ struct TypedCase {
     Qt::KeyboardModifiers modifiers;
     bool accepted;
 };
+
+void PrintTo(const TypedCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class TypedCharacterTest : public SpinEditTest, public ::testing::WithParamInterface<TypedCase> {};
 
@@ -116,6 +122,10 @@ struct ControlCase {
     std::vector<KeyStroke> keys;
     const char* expected;
 };
+
+void PrintTo(const ControlCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ControlKeyTest : public SpinEditTest, public ::testing::WithParamInterface<ControlCase> {};
 
@@ -232,6 +242,10 @@ struct StepCase {
     Qt::Key key;
     const char* expected;
 };
+
+void PrintTo(const StepCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class StepKeyTest : public SpinEditTest, public ::testing::WithParamInterface<StepCase> {};
 

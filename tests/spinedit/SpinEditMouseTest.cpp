@@ -1,5 +1,7 @@
 #include "SpinEditFixture.h"
 
+#include <ostream>
+
 #include <QElapsedTimer>
 
 #include <vector>
@@ -16,6 +18,10 @@ struct ArrowCase {
     const char* afterOneClick;
     const char* afterTwoClicks;
 };
+
+void PrintTo(const ArrowCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ArrowButtonTest : public SpinEditTest, public ::testing::WithParamInterface<ArrowCase> {
 protected:
