@@ -133,6 +133,8 @@ public:
     }
 
     QByteArrayView LineEnding() const {
+        if (bytes_.isEmpty())
+            return "\n"; // an empty array may have no storage at all
         const char* data = bytes_.data();
         const void* found = std::memchr(data, '\n', static_cast<size_t>(bytes_.size()));
         if (found && found != data && static_cast<const char*>(found)[-1] == '\r')
