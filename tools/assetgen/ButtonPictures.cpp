@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace assetgen {
 namespace {
@@ -23,15 +24,15 @@ IndexedImage Finish(const Canvas& canvas, Rgb ground) {
 void CartoonDog(Canvas& c, int x, int y) {
     Stamp(c, x, y,
           {
-              ".oo...oo.",
-              "oeeoooeeo",
-              "oeebbbeeo",
-              "oewkbkweo",
-              ".obbbbbo.",
-              ".oblllbo.",
-              ".olnnnlo.",
-              "..olllo..",
-              "...ooo...",
+              "..ooooo..",
+              "oobbbbboo",
+              "oewkbwkeo",
+              "oebbbbbeo",
+              "oeblllbeo",
+              "oolngnloo",
+              ".oolnloo.",
+              "..omtmo..",
+              "...oto...",
           },
           {{'o', C(44, 24, 10)},
            {'e', C(124, 70, 30)},
@@ -39,7 +40,10 @@ void CartoonDog(Canvas& c, int x, int y) {
            {'l', C(242, 208, 150)},
            {'w', C(255, 255, 255)},
            {'k', C(0, 0, 0)},
-           {'n', C(236, 84, 110)}});
+           {'n', C(24, 16, 16)},
+           {'g', C(255, 255, 255)},
+           {'m', C(120, 36, 30)},
+           {'t', C(240, 86, 112)}});
 }
 
 double SegmentDistance(double px, double py, double ax, double ay, double bx, double by) {
@@ -50,30 +54,49 @@ double SegmentDistance(double px, double py, double ax, double ay, double bx, do
 
 } // namespace
 
+// Lettering in warm colours, yellow at the top to red at the foot, outlined in black.
+void Title(Canvas& c, int x, int y, std::string_view text) {
+    Canvas letters = GroundCanvas(c.width, c.height, {0, 0, 0});
+    Text(letters, x, y, text, C(255, 255, 255), nullptr);
+    const Colour ramp[] = {C(255, 232, 80), C(255, 196, 48), C(250, 150, 36), C(238, 100, 28),
+                           C(220, 56, 24),  C(196, 28, 20),  C(160, 16, 16)};
+    for (int py = 0; py < c.height; ++py) {
+        for (int px = 0; px < c.width; ++px) {
+            if (letters.fixed(px, py) >= 0)
+                continue;
+            for (int oy = -1; oy <= 1; ++oy)
+                for (int ox = -1; ox <= 1; ++ox)
+                    if (letters.contains(px + ox, py + oy) && letters.fixed(px + ox, py + oy) >= 0)
+                        Put(c, px + ox, py + oy, C(0, 0, 0));
+        }
+    }
+    for (int py = 0; py < c.height; ++py)
+        for (int px = 0; px < c.width; ++px)
+            if (letters.fixed(px, py) < 0)
+                Put(c, px, py, ramp[std::clamp(py - y, 0, 6)]);
+}
+
 IndexedImage MakeStartPicture() {
     Canvas c = GroundCanvas(57, 31, ButtonGround);
-    // A strip of sand under three dogs peeking up.
+    // A strip of sand with five dogs peeking up, the middle one in the sights.
     for (int x = 1; x < 56; ++x) {
-        Put(c, x, 12, C(206, 160, 96));
-        Put(c, x, 13, C(176, 128, 70));
+        Put(c, x, 11, C(214, 168, 100));
+        Put(c, x, 12, C(176, 128, 70));
     }
-    for (int x : {3, 24, 45})
-        CartoonDog(c, x, 3);
-    // The black crosshair on the middle dog.
+    for (int x : {2, 13, 24, 35, 46})
+        CartoonDog(c, x, 2);
     const Colour black = C(0, 0, 0);
-    for (int y = 0; y < 17; ++y)
+    for (int y = 0; y < 16; ++y)
         for (int x = 18; x < 39; ++x)
-            if (std::abs(std::hypot(x - 28.0, y - 7.0) - 7.0) < 0.5)
+            if (std::abs(std::hypot(x - 28.0, y - 6.0) - 7.0) < 0.5)
                 Put(c, x, y, black);
-    for (int d = 3; d <= 10; ++d) {
-        Put(c, 28 + d, 7, black);
-        Put(c, 28 - d, 7, black);
-        Put(c, 28, 7 + d, black);
-        if (7 - d >= 0)
-            Put(c, 28, 7 - d, black);
+    for (int d = 3; d <= 9; ++d) {
+        Put(c, 28 + d, 6, black);
+        Put(c, 28 - d, 6, black);
+        Put(c, 28, 6 + d, black);
+        Put(c, 28, 6 - d, black);
     }
-    const Colour shadow = C(40, 0, 0);
-    Text(c, 14, 19, "START", C(208, 28, 28), &shadow);
+    Title(c, 14, 20, "START");
     return Finish(c, ButtonGround);
 }
 
@@ -122,15 +145,14 @@ IndexedImage MakeReloadPicture() {
           },
           {{'g', wood}, {'G', woodLight}, {'d', woodDark}, {'o', steelDark}});
 
-    // AMMO between the two.
-    const Colour shadow = C(40, 0, 0);
-    Text(c, 20, 18, "AMMO", C(208, 28, 28), &shadow);
+    // AMMO between the pistol and the cartridges.
+    Title(c, 21, 18, "AMMO");
 
-    // Four cartridges standing on the right.
+    // Three cartridges standing on the right.
     const Colour brass = C(212, 170, 60), brassLight = C(250, 226, 130),
                  brassDark = C(150, 110, 30);
     const Colour copper = C(196, 108, 56), copperLight = C(240, 160, 110);
-    for (int x : {43, 47, 51, 55}) {
+    for (int x : {46, 50, 54}) {
         Put(c, x + 1, 13, copperLight);
         FillRect(c, x, 14, 3, 3, copper);
         Put(c, x, 14, copperLight);

@@ -56,6 +56,7 @@ enum FixedColour : int {
     EyeWhite,
     Pupil,
     Nose,
+    Tongue,
     Mouth,
     FixedCount
 };
@@ -73,7 +74,8 @@ const std::vector<Rgb> FixedPalette = {
     {240, 204, 148}, // DogLight
     {255, 255, 255}, // EyeWhite
     {0, 0, 0},       // Pupil
-    {236, 84, 110},  // Nose
+    {24, 16, 16},    // Nose
+    {240, 86, 112},  // Tongue
     {120, 36, 30},   // Mouth
 };
 
@@ -83,20 +85,16 @@ Colour C(int r, int g, int b) {
 
 // ---- the burrow and the dog ------------------------------------------------------------
 
-// A mound of dug-out earth with the opening at its foot, relative to the dog's corner.
-// The whole dog rectangle lies on the mound's flat body, so the head picture's ground is
-// just the mound colour and the opening.
+// A heap of dug-out earth with the opening at its foot, relative to the dog's corner. The
+// dog's whole rectangle lies on the heap's flat body, so the head picture's ground is just
+// the heap colour and the opening; shading stays outside the rectangle.
 constexpr double MoundCentreX = 5.5;
 constexpr double MoundBase = 14.0;
-constexpr double MoundHalfWidth = 11.5;
-constexpr double MoundHeight = 17.0;
+constexpr double MoundHalfWidth = 13.5;
+constexpr double MoundHeight = 16.5;
 
-bool InMound(int dx, int dy) {
-    const double u = std::abs(dx + 0.5 - MoundCentreX) / MoundHalfWidth;
-    const double v = (MoundBase - (dy + 0.5)) / MoundHeight;
-    if (v < 0 || v > 1 || u > 1)
-        return false;
-    return std::pow(u, 2.4) + std::pow(v, 2.4) <= 1.0;
+bool InDogRect(int dx, int dy) {
+    return dx >= 0 && dy >= 0 && dx < DogWidth && dy < DogHeight;
 }
 
 double HoleDistance(int dx, int dy) {
@@ -109,44 +107,62 @@ bool InHole(int dx, int dy) {
     return HoleDistance(dx, dy) <= 1.0;
 }
 
-bool InDogRect(int dx, int dy) {
-    return dx >= 0 && dy >= 0 && dx < DogWidth && dy < DogHeight;
+// Each heap has its own lumpy outline; `seed` picks it.
+bool InMound(int dx, int dy, uint32_t seed) {
+    if (InDogRect(dx, dy))
+        return true;
+    const double u = (dx + 0.5 - MoundCentreX) / MoundHalfWidth;
+    const double v = (MoundBase - (dy + 0.5)) / MoundHeight;
+    if (v < 0)
+        return false;
+    const double angle = std::atan2(v, u);
+    const double lumps = 0.14 * (ValueNoise(angle * 9, 0, 1, seed) - 0.5);
+    return u * u + v * v <= (1 + lumps) * (1 + lumps);
 }
 
-std::optional<int> BurrowColour(int dx, int dy) {
-    if (!InMound(dx, dy))
-        return std::nullopt;
+// The part every burrow shares: the dog's rectangle and the opening just below it.
+std::optional<int> SharedBurrowColour(int dx, int dy) {
     if (InHole(dx, dy))
         return HoleDistance(dx, dy) > 0.55 ? HoleEdge : HoleDeep;
     if (InHole(dx, dy + 1))
         return MoundLip;
-    if (!InMound(dx, dy - 1) || !InMound(dx - 1, dy - 1))
-        return MoundLight;
-    if (!InMound(dx + 1, dy) || !InMound(dx, dy + 1))
+    if (InDogRect(dx, dy))
+        return MoundBody;
+    return std::nullopt;
+}
+
+std::optional<int> BurrowColour(int dx, int dy, uint32_t seed) {
+    if (!InMound(dx, dy, seed))
+        return std::nullopt;
+    if (const auto shared = SharedBurrowColour(dx, dy))
+        return shared;
+    const bool outUp = !InMound(dx, dy - 1, seed), outLeft = !InMound(dx - 1, dy, seed);
+    const bool outDown = !InMound(dx, dy + 1, seed), outRight = !InMound(dx + 1, dy, seed);
+    if (outUp || outLeft)
+        return dx + 0.5 > MoundCentreX + 4 && outRight ? MoundShadow : MoundLight;
+    if (outDown || outRight)
         return MoundShadow;
-    if (!InDogRect(dx, dy)) {
-        // Roundness on the flanks, away from the dog's rectangle.
-        const bool right = dx + 0.5 > MoundCentreX;
-        if (right && ((dx + dy) & 1) == 0)
-            return MoundShadow;
-        if (!right && dy < 6 && ((dx + dy) & 1) == 0)
-            return MoundLight;
-    }
+    // A second ring, dithered, to round the heap off.
+    const bool right = dx + 0.5 > MoundCentreX;
+    const bool nearEdge = !InMound(dx, dy - 2, seed) || !InMound(dx + (right ? 2 : -2), dy, seed) ||
+                          !InMound(dx, dy + 2, seed);
+    if (nearEdge && ((dx + dy) & 1) == 0)
+        return right || dy > 8 ? MoundShadow : MoundLight;
     return MoundBody;
 }
 
 // The head, row by row; '.' leaves the burrow showing.
 constexpr std::array<std::string_view, DogHeight> HeadRows = {
-    "..ooooooo..", //
-    ".obbbbbbbo.", //
+    "...ooooo...", //
+    ".oobbbbboo.", //
     "oeebbbbbeeo", //
-    "oeewkbkweeo", //
-    "oeewkbkweeo", //
-    "oeblllllbeo", //
-    ".oblnnnlbo.", //
-    "..oblnlbo..", //
-    "..obmmmbo..", //
-    "...obbbo...", //
+    "oeewkbwkeeo", // a sideways, cheeky look
+    "oeebbbbbeeo", //
+    "oeeblllbeeo", //
+    "oeolngnloeo", // the nose with its shine
+    ".oollnllo..", //
+    "..olmtmlo..", //
+    "...oltlo...", // the tongue out
     "...obbbo...", //
     "...obbbo...", //
 };
@@ -167,6 +183,10 @@ std::optional<int> HeadColour(char c) {
         return Pupil;
     case 'n':
         return Nose;
+    case 'g':
+        return EyeWhite;
+    case 't':
+        return Tongue;
     case 'm':
         return Mouth;
     default:
@@ -180,13 +200,14 @@ struct ControlPoint {
     double x, y;
 };
 
-// A smooth crest line through control points (Catmull-Rom), with a little noise.
+// A smooth crest line through control points (Catmull-Rom), with a little noise along
+// its edge. Shading follows the smooth line, so the noise does not streak the slopes.
 class Crest {
 public:
     Crest(std::vector<ControlPoint> points, double wiggle, uint32_t seed)
         : p_(std::move(points)), wiggle_(wiggle), seed_(seed) {}
 
-    double operator()(double x) const {
+    double smooth(double x) const {
         size_t i = 0;
         while (i + 2 < p_.size() && x > p_[i + 1].x)
             ++i;
@@ -196,13 +217,14 @@ public:
         const ControlPoint& d = p_[i + 2 < p_.size() ? i + 2 : i + 1];
         const double t = std::clamp((x - b.x) / (c.x - b.x), 0.0, 1.0);
         const double t2 = t * t, t3 = t2 * t;
-        const double y =
-            0.5 * ((2 * b.y) + (-a.y + c.y) * t + (2 * a.y - 5 * b.y + 4 * c.y - d.y) * t2 +
-                   (-a.y + 3 * b.y - 3 * c.y + d.y) * t3);
-        return y + wiggle_ * (ValueNoise(x, 0, 9, seed_) - 0.5) +
+        return 0.5 * ((2 * b.y) + (-a.y + c.y) * t + (2 * a.y - 5 * b.y + 4 * c.y - d.y) * t2 +
+                      (-a.y + 3 * b.y - 3 * c.y + d.y) * t3);
+    }
+    double operator()(double x) const {
+        return smooth(x) + wiggle_ * (ValueNoise(x, 0, 9, seed_) - 0.5) +
                0.4 * wiggle_ * (ValueNoise(x, 0, 3.5, seed_ + 1) - 0.5);
     }
-    double slope(double x) const { return ((*this)(x + 1) - (*this)(x - 1)) / 2; }
+    double slope(double x) const { return (smooth(x + 3) - smooth(x - 3)) / 6; }
 
 private:
     std::vector<ControlPoint> p_;
@@ -279,85 +301,115 @@ void DrawClouds(Canvas& canvas) {
     }
 }
 
-// Fills everything below a crest with a shaded ground, anti-aliased along the crest.
+// Fills everything below a crest with a shaded ground, anti-aliased along the crest. The
+// shade gets the pixel and its depth below the smooth crest line.
 template <typename Shade> void FillBelow(Canvas& canvas, const Crest& crest, Shade shade) {
     for (int x = 0; x < canvas.width; ++x) {
         const double top = crest(x + 0.5);
+        const double smoothTop = crest.smooth(x + 0.5);
         for (int y = std::max(0, int(std::floor(top))); y < canvas.height; ++y) {
             const double cover = std::clamp(y + 1 - top, 0.0, 1.0);
             if (cover > 0)
-                canvas.blend(x, y, shade(x, y, y + 0.5 - top), float(cover));
+                canvas.blend(x, y, shade(x, y, std::max(0.0, y + 0.5 - smoothTop), y + 0.5 - top),
+                             float(cover));
         }
     }
 }
 
+// Distant blue mountains, paler where the haze near the horizon thickens.
 void DrawMountains(Canvas& canvas) {
-    const Crest ridge({{-20, 150},
-                       {40, 138},
-                       {110, 152},
-                       {170, 132},
-                       {250, 150},
-                       {330, 128},
-                       {400, 146},
-                       {460, 136},
-                       {540, 150}},
-                      5, 101);
-    FillBelow(canvas, ridge, [&](int x, int y, double depth) {
-        const double light = std::clamp(-ridge.slope(x + 0.5) * 0.6, -0.3, 0.3);
-        Colour c =
-            Mix(C(128, 148, 196), C(168, 186, 220), float(std::clamp(depth / 30.0, 0.0, 1.0)));
-        c = c * float(1 + light * 0.5);
-        c = c * float(0.97 + 0.06 * ValueNoise(x, y, 6, 102));
-        return c;
-    });
+    struct Range {
+        Crest crest;
+        Colour rock;
+        uint32_t seed;
+    };
+    const Range ranges[] = {
+        {Crest({{-20, 132},
+                {30, 118},
+                {90, 134},
+                {150, 112},
+                {215, 130},
+                {290, 108},
+                {350, 126},
+                {420, 114},
+                {480, 130},
+                {540, 120}},
+               4, 101),
+         C(160, 174, 214), 102},
+        {Crest({{-20, 150},
+                {60, 140},
+                {130, 154},
+                {200, 138},
+                {270, 152},
+                {340, 136},
+                {410, 150},
+                {470, 140},
+                {540, 150}},
+               3, 103),
+         C(128, 148, 196), 104},
+    };
+    for (const Range& r : ranges) {
+        FillBelow(canvas, r.crest, [&](int x, int, double depth, double) {
+            // Ridges and gullies running down from the peaks, lit from the left.
+            const double ridges = ValueNoise(x + depth * 0.8, 0, 7, r.seed) -
+                                  ValueNoise(x - depth * 0.8, 0, 7, r.seed + 1);
+            double light = 1.0 + 0.16 * ridges * std::exp(-depth / 40.0);
+            light += std::clamp(-r.crest.slope(x + 0.5) * 0.3, -0.1, 0.1) * std::exp(-depth / 12.0);
+            const Colour c = r.rock * float(light);
+            return Mix(c, C(206, 224, 240), float(std::clamp(depth / 70.0, 0.0, 0.45)));
+        });
+    }
 }
 
 struct Tree {
     double x, base, height;
-    int kind; // 0 round, 1 pointed
+    bool pointed;
 };
 
 void DrawTrees(Canvas& canvas, const Crest& ridge) {
-    // The far ridge the trees stand on.
-    FillBelow(canvas, ridge, [&](int x, int y, double depth) {
-        Colour c = Mix(C(112, 150, 78), C(86, 126, 64), float(std::clamp(depth / 16.0, 0.0, 1.0)));
+    // The green ridge the trees stand on.
+    FillBelow(canvas, ridge, [&](int x, int y, double depth, double) {
+        const Colour c =
+            Mix(C(118, 160, 80), C(82, 124, 60), float(std::clamp(depth / 14.0, 0.0, 1.0)));
         return c * float(0.94 + 0.12 * ValueNoise(x, y, 2.5, 111));
     });
     std::vector<Tree> trees;
     double x = 4;
-    uint32_t i = 0;
-    while (x < canvas.width + 6) {
-        const double h = 9 + 7 * Hash01(int(i), 1, 112);
-        trees.push_back({x, ridge(x) + 2, h, Hash01(int(i), 2, 112) < 0.3 ? 1 : 0});
-        x += 10 + 9 * Hash01(int(i), 3, 112);
-        ++i;
+    for (int i = 0; x < canvas.width + 6; ++i) {
+        const double h = 9 + 7 * Hash01(i, 1, 112);
+        trees.push_back({x, ridge.smooth(x) + 3, h, Hash01(i, 2, 112) < 0.3});
+        x += 10 + 9 * Hash01(i, 3, 112);
     }
     for (const Tree& t : trees) {
-        const double trunkTop = t.base - t.height * 0.45;
-        for (int y = int(trunkTop); y <= int(t.base); ++y)
-            for (int dx = 0; dx < 2; ++dx)
-                canvas.blend(int(t.x) + dx, y, dx == 0 ? C(104, 70, 40) : C(74, 48, 28), 1);
+        const int tx = int(t.x);
+        for (int y = int(t.base - t.height * 0.45); y <= int(t.base); ++y) {
+            canvas.blend(tx, y, C(104, 70, 40), 1);
+            canvas.blend(tx + 1, y, C(70, 46, 26), 1);
+        }
+        // Its shadow on the ridge, away from the sun.
+        for (int dx = 1; dx <= 5; ++dx)
+            canvas.blend(tx + dx, int(t.base),
+                         canvas.at(std::min(tx + dx, canvas.width - 1), int(t.base)) * 0.75f, 0.7f);
         const double cx = t.x + 1, cy = t.base - t.height * 0.62;
         const double r = t.height * 0.42;
         for (int y = int(cy - t.height * 0.6); y <= int(cy + r + 1); ++y) {
             for (int px = int(cx - r - 2); px <= int(cx + r + 2); ++px) {
                 const double dx = px + 0.5 - cx, dy = y + 0.5 - cy;
                 double inside;
-                if (t.kind == 1) {
-                    // A pointed crown: wide at the bottom, narrowing to the tip.
+                if (t.pointed) {
                     const double tip = cy - t.height * 0.55;
                     const double halfWidth =
                         r * std::clamp((y + 0.5 - tip) / (cy + r - tip), 0.0, 1.0);
                     inside = std::clamp(halfWidth - std::abs(dx) + 0.5, 0.0, 1.0) *
                              std::clamp(cy + r - (y + 0.5) + 0.5, 0.0, 1.0);
                 } else {
-                    const double lumpy = r * (0.92 + 0.16 * ValueNoise(px, y, 2, 113));
+                    const double lumpy = r * (0.9 + 0.2 * ValueNoise(px, y, 2, 113));
                     inside = std::clamp(lumpy - std::hypot(dx, dy * 1.05) + 0.5, 0.0, 1.0);
                 }
                 if (inside <= 0)
                     continue;
                 const double lit = std::clamp(0.5 - (dx * 0.7 + dy * 0.7) / (r * 1.6), 0.0, 1.0);
-                Colour c = Mix(C(34, 82, 38), C(118, 170, 72), float(lit));
+                Colour c = Mix(C(30, 78, 36), C(122, 176, 74), float(lit));
                 c = c * float(0.9 + 0.2 * Hash01(px, y, 114));
                 canvas.blend(px, y, c, float(inside));
             }
@@ -365,32 +417,35 @@ void DrawTrees(Canvas& canvas, const Crest& ridge) {
     }
 }
 
-struct Layer {
+struct Dune {
     Crest crest;
     Colour sand;
 };
 
-void DrawHills(Canvas& canvas, const std::vector<Layer>& layers) {
-    for (size_t n = 0; n < layers.size(); ++n) {
-        const Layer& layer = layers[n];
-        const Crest* front = n + 1 < layers.size() ? &layers[n + 1].crest : nullptr;
-        FillBelow(canvas, layer.crest, [&](int x, int y, double depth) {
-            const double slope = layer.crest.slope(x + 0.5);
-            double light = 1.0 - 0.22 * (1 - std::exp(-depth / 22.0)); // darker down the slope
-            light += std::clamp(-slope * 0.35, -0.12, 0.12);           // sun from the left
-            if (depth < 1.5)
-                light += 0.10; // the sunlit rim of the crest
+void DrawDunes(Canvas& canvas, const std::vector<Dune>& dunes) {
+    for (size_t n = 0; n < dunes.size(); ++n) {
+        const Dune& dune = dunes[n];
+        const Crest* front = n + 1 < dunes.size() ? &dunes[n + 1].crest : nullptr;
+        const auto seed = uint32_t(200 + 10 * n);
+        FillBelow(canvas, dune.crest, [&](int x, int y, double depth, double edgeDepth) {
+            // Lit on the crest, darker down the face, sun from the left.
+            double light = 1.04 - 0.26 * (1 - std::exp(-depth / 26.0));
+            light +=
+                std::clamp(-dune.crest.slope(x + 0.5) * 0.5, -0.12, 0.12) * std::exp(-depth / 14.0);
+            if (edgeDepth < 1.2)
+                light += 0.09; // the bright rim of the crest
             if (front) {
-                const double above = front->operator()(x + 0.5) - (y + 0.5);
-                if (above >= 0 && above < 7)
-                    light -= 0.10 * (7 - above) / 7; // shade where the nearer dune rises
+                const double above = front->smooth(x + 0.5) - (y + 0.5);
+                if (above >= 0 && above < 8)
+                    light -= 0.09 * (8 - above) / 8; // in the lee of the nearer dune
             }
-            const double grain = ValueNoise(x, y, 3, 200 + uint32_t(n)) - 0.5;
-            const double ripple =
-                std::sin((x * 0.13 + y * 0.9 + 6 * ValueNoise(x, y, 40, 210 + uint32_t(n))) * 1.1);
-            light += 0.05 * grain + 0.018 * ripple;
-            Colour c = layer.sand * float(light);
-            if (Hash01(x, y, 220 + uint32_t(n)) < 0.035)
+            light += 0.05 * (ValueNoise(x, y, 2.5, seed) - 0.5);
+            light += 0.04 * (ValueNoise(x, y * 2.5, 24, seed + 1) - 0.5); // wind ripples
+            Colour c = dune.sand * float(light);
+            // Broad patches of redder and paler sand.
+            const double tint = ValueNoise(x, y, 70, seed + 2) - 0.5;
+            c = c + Colour{float(10 * tint), float(2 * tint), float(-6 * tint)};
+            if (Hash01(x, y, seed + 3) < 0.03)
                 c = c * 0.86f; // scattered darker grains
             return c;
         });
@@ -407,20 +462,23 @@ bool NearAnyBurrow(double x, double y, double margin) {
     return false;
 }
 
-void DrawScrub(Canvas& canvas, const std::vector<Layer>& layers) {
-    // Small dry bushes and pebbles on the nearer dunes, clear of the burrows.
-    for (uint32_t i = 0; i < 70; ++i) {
-        const double x = 6 + Hash01(int(i), 0, 300) * 500;
-        const size_t n = 2 + size_t(Hash01(int(i), 1, 300) * double(layers.size() - 2));
-        const double top = layers[n].crest(x);
-        const double bottom = n + 1 < layers.size() ? layers[n + 1].crest(x) : LandscapeHeight;
-        const double y = top + 5 + Hash01(int(i), 2, 300) * std::max(0.0, bottom - top - 8);
+// Small dry bushes and pebbles on the nearer dunes, clear of the burrows.
+void DrawScrub(Canvas& canvas, const std::vector<Dune>& dunes) {
+    for (int i = 0; i < 80; ++i) {
+        const double x = 6 + Hash01(i, 0, 300) * 500;
+        const size_t n = 2 + size_t(Hash01(i, 1, 300) * double(dunes.size() - 2));
+        const double top = dunes[n].crest.smooth(x);
+        const double bottom = n + 1 < dunes.size() ? dunes[n + 1].crest.smooth(x) : LandscapeHeight;
+        const double y = top + 5 + Hash01(i, 2, 300) * std::max(0.0, bottom - top - 8);
         if (y >= LandscapeHeight - 2 || NearAnyBurrow(x, y, 6))
             continue;
-        const bool bush = Hash01(int(i), 3, 300) < 0.45;
-        const double scale = 0.7 + 0.4 * double(n) / double(layers.size());
-        if (bush) {
-            const double r = (2.5 + 2 * Hash01(int(i), 4, 300)) * scale * 1.3;
+        const double scale = 0.7 + 0.5 * double(n) / double(dunes.size());
+        if (Hash01(i, 3, 300) < 0.45) {
+            const double r = (2.5 + 2 * Hash01(i, 4, 300)) * scale * 1.3;
+            for (int px = int(x - r); px <= int(x + r + 3); ++px) // its shadow
+                canvas.blend(px, int(y + 1),
+                             canvas.at(std::clamp(px, 0, canvas.width - 1), int(y + 1)) * 0.78f,
+                             0.8f);
             for (int py = int(y - r * 1.4); py <= int(y + 1); ++py) {
                 for (int px = int(x - r - 1); px <= int(x + r + 1); ++px) {
                     const double dx = px + 0.5 - x, dy = (py + 0.5 - y) / 1.3;
@@ -429,17 +487,13 @@ void DrawScrub(Canvas& canvas, const std::vector<Layer>& layers) {
                     if (inside <= 0)
                         continue;
                     const double lit = std::clamp(0.5 - (dx + dy) / (r * 2), 0.0, 1.0);
-                    Colour c = Mix(C(74, 92, 40), C(140, 156, 72), float(lit));
+                    Colour c = Mix(C(70, 90, 38), C(142, 160, 74), float(lit));
                     c = c * float(0.85 + 0.3 * Hash01(px, py, 301));
                     canvas.blend(px, py, c, float(inside));
                 }
             }
-            for (int px = int(x - r - 1); px <= int(x + r + 2); ++px) // its shadow
-                canvas.blend(px + 1, int(y + 1),
-                             canvas.at(std::clamp(px + 1, 0, canvas.width - 1), int(y + 1)) * 0.8f,
-                             0.8f);
         } else {
-            const double r = (1.2 + 1.6 * Hash01(int(i), 4, 300)) * scale;
+            const double r = (1.2 + 1.6 * Hash01(i, 4, 300)) * scale;
             for (int py = int(y - r - 1); py <= int(y + r + 1); ++py) {
                 for (int px = int(x - r * 1.5 - 1); px <= int(x + r * 1.5 + 1); ++px) {
                     const double dx = (px + 0.5 - x) / 1.5, dy = py + 0.5 - y;
@@ -447,7 +501,7 @@ void DrawScrub(Canvas& canvas, const std::vector<Layer>& layers) {
                     if (inside <= 0)
                         continue;
                     const double lit = std::clamp(0.5 - (dx + dy) / (r * 2), 0.0, 1.0);
-                    canvas.blend(px, py, Mix(C(112, 100, 88), C(196, 186, 170), float(lit)),
+                    canvas.blend(px, py, Mix(C(112, 100, 88), C(198, 188, 172), float(lit)),
                                  float(inside));
                 }
             }
@@ -455,35 +509,45 @@ void DrawScrub(Canvas& canvas, const std::vector<Layer>& layers) {
     }
 }
 
+uint32_t BurrowSeed(int n) {
+    return 400 + uint32_t(n);
+}
+
 void DrawBurrows(Canvas& canvas) {
-    for (int n = 0; n < 10; ++n) {
+    // Back to front, so a nearer heap's loose earth lies over a farther one.
+    std::array<int, 10> order{};
+    for (int n = 0; n < 10; ++n)
+        order[size_t(n)] = n;
+    std::sort(order.begin(), order.end(),
+              [](int a, int b) { return DogCorner(a).y < DogCorner(b).y; });
+    for (int n : order) {
         const Point p = DogCorner(n);
-        // The shadow the mound throws on the sand, and loose earth at its foot.
-        for (int dy = 4; dy <= 18; ++dy) {
-            for (int dx = -10; dx <= 22; ++dx) {
-                const double sx = (dx + 0.5 - (MoundCentreX + 3.5)) / 12.5;
-                const double sy = (dy + 0.5 - 14.5) / 3.2;
-                const double s = 1 - (sx * sx + sy * sy);
-                if (s > 0)
-                    canvas.blend(p.x + dx, p.y + dy,
-                                 canvas.at(std::clamp(p.x + dx, 0, canvas.width - 1),
-                                           std::clamp(p.y + dy, 0, canvas.height - 1)) *
-                                     0.72f,
-                                 float(std::min(1.0, s * 2.5)));
-                const double ex = (dx + 0.5 - MoundCentreX) / 14.0, ey = (dy + 0.5 - 14.0) / 2.6;
-                const double e = 1 - (ex * ex + ey * ey);
-                if (e > 0 && Hash01(p.x + dx, p.y + dy, 400) < e * 0.9)
-                    canvas.blend(p.x + dx, p.y + dy,
-                                 Colour::Of(FixedPalette[MoundBody]) *
-                                     float(1.1 + 0.25 * Hash01(dx, dy, 401)),
-                                 0.75f);
+        const uint32_t seed = BurrowSeed(n);
+        // The heap's shadow on the sand, away from the sun, and loose earth round its foot.
+        for (int dy = 2; dy <= 19; ++dy) {
+            for (int dx = -14; dx <= 26; ++dx) {
+                if (!canvas.contains(p.x + dx, p.y + dy))
+                    continue;
+                const double sx = (dx + 0.5 - (MoundCentreX + 4)) / 15.0;
+                const double sy = (dy + 0.5 - 14.5) / 3.6;
+                const double shadow = 1 - (sx * sx + sy * sy);
+                Colour& c = canvas.at(p.x + dx, p.y + dy);
+                if (shadow > 0)
+                    c = Mix(c, c * 0.7f, float(std::min(1.0, shadow * 2.5)));
+                const double ex = (dx + 0.5 - MoundCentreX) / 18.5, ey = (dy + 0.5 - 14.0) / 3.4;
+                const double earth = 1 - (ex * ex + ey * ey);
+                if (earth > 0 && Hash01(p.x + dx, p.y + dy, seed) < earth * 1.6)
+                    c = Mix(c,
+                            Colour::Of(FixedPalette[MoundBody]) *
+                                float(1.05 + 0.4 * Hash01(dx, dy, seed + 50)),
+                            0.8f);
             }
         }
         for (int dy = -4; dy <= 16; ++dy) {
-            for (int dx = -13; dx <= 24; ++dx) {
+            for (int dx = -16; dx <= 27; ++dx) {
                 if (!canvas.contains(p.x + dx, p.y + dy))
                     continue;
-                if (const auto index = BurrowColour(dx, dy)) {
+                if (const auto index = BurrowColour(dx, dy, seed)) {
                     canvas.fixed(p.x + dx, p.y + dy) = *index;
                     canvas.at(p.x + dx, p.y + dy) = Colour::Of(FixedPalette[size_t(*index)]);
                 }
@@ -492,64 +556,64 @@ void DrawBurrows(Canvas& canvas) {
     }
 }
 
-std::vector<Layer> Dunes() {
-    // Back to front. Each dog's mound sits just below the crest of its own dune and above
-    // the crest of the next, so the dunes overlap the way the burrows need.
+// Back to front. Each dog's heap sits just below the crest of its own dune and above the
+// crest of the next, so the dunes overlap the way the burrows need.
+std::vector<Dune> Dunes() {
     return {
-        {Crest({{-20, 190},
+        {Crest({{-20, 192},
                 {60, 186},
-                {150, 194},
+                {150, 196},
                 {260, 188},
-                {330, 192},
-                {390, 193},
+                {330, 194},
+                {390, 194},
                 {450, 186},
                 {540, 190}},
                3, 501),
-         C(230, 204, 158)},
+         C(232, 206, 160)},
         {Crest({{-20, 214},
-                {40, 222},
-                {119, 209},
-                {180, 216},
-                {226, 214},
+                {40, 224},
+                {119, 208},
+                {180, 218},
+                {226, 213},
                 {262, 203},
-                {289, 219},
+                {289, 218},
                 {340, 214},
-                {372, 224},
-                {392, 232},
-                {412, 224},
-                {440, 217},
-                {540, 222}},
+                {372, 226},
+                {392, 234},
+                {412, 226},
+                {440, 216},
+                {540, 224}},
                2.5, 502),
-         C(234, 194, 130)},
+         C(236, 196, 132)},
         {Crest({{-20, 246},
-                {24, 246},
-                {70, 252},
+                {24, 245},
+                {70, 254},
                 {119, 250},
-                {180, 256},
-                {226, 258},
-                {289, 262},
+                {180, 258},
+                {226, 259},
+                {289, 264},
                 {350, 256},
                 {400, 250},
                 {437, 246},
-                {480, 248},
+                {480, 250},
                 {540, 244}},
                3, 503),
-         C(220, 174, 108)},
-        {Crest({{-20, 288},
+         C(222, 176, 110)},
+        {Crest({{-20, 290},
                 {30, 284},
-                {85, 270},
-                {160, 278},
-                {250, 286},
-                {330, 282},
-                {437, 282},
-                {540, 288}},
+                {85, 269},
+                {160, 280},
+                {250, 288},
+                {330, 280},
+                {437, 284},
+                {540, 290}},
                3, 504),
-         C(228, 180, 112)},
-        {Crest({{-20, 314}, {85, 308}, {200, 318}, {300, 306}, {389, 296}, {470, 306}, {540, 310}},
+         C(230, 182, 114)},
+        {Crest({{-20, 316}, {85, 308}, {200, 320}, {300, 306}, {389, 296}, {470, 308}, {540, 312}},
                3, 505),
-         C(210, 154, 90)},
-        {Crest({{-20, 352}, {120, 340}, {260, 352}, {389, 338}, {540, 346}}, 3, 506),
-         C(218, 162, 94)},
+         C(212, 156, 92)},
+        {Crest({{-20, 354}, {120, 340}, {260, 354}, {389, 338}, {540, 348}}, 3, 506),
+         C(220, 164, 96)},
     };
 }
 
@@ -561,22 +625,23 @@ LandscapePictures MakeLandscape() {
     DrawClouds(canvas);
     DrawMountains(canvas);
     const Crest treeRidge(
-        {{-20, 178}, {80, 172}, {170, 180}, {260, 170}, {360, 178}, {440, 171}, {540, 176}}, 3,
+        {{-20, 176}, {80, 170}, {170, 178}, {260, 168}, {360, 176}, {440, 169}, {540, 174}}, 3,
         110);
     DrawTrees(canvas, treeRidge);
-    const std::vector<Layer> dunes = Dunes();
-    DrawHills(canvas, dunes);
+    const std::vector<Dune> dunes = Dunes();
+    DrawDunes(canvas, dunes);
     DrawScrub(canvas, dunes);
     DrawBurrows(canvas);
 
     LandscapePictures result;
     result.landscape = Reduce(canvas, FixedPalette, true);
 
+    // The head over the part of the burrow that every burrow shares.
     result.dogHead = IndexedImage(DogWidth, DogHeight, result.landscape.palette);
     for (int y = 0; y < DogHeight; ++y) {
         for (int x = 0; x < DogWidth; ++x) {
             const auto head = HeadColour(HeadRows[size_t(y)][size_t(x)]);
-            result.dogHead.at(x, y) = uint8_t(head ? *head : *BurrowColour(x, y));
+            result.dogHead.at(x, y) = uint8_t(head ? *head : *SharedBurrowColour(x, y));
         }
     }
     return result;

@@ -79,26 +79,31 @@ Track Win() {
     return t;
 }
 
-const std::vector<Formant> BarkVowel = {{560, 3, 1.0}, {1150, 5, 0.65}, {2450, 6, 0.3}};
+const std::vector<Formant> BarkVowel = {{520, 3, 1.0}, {1100, 4, 0.8}, {2500, 5, 0.35}};
 
-// One short bark: the burst of the "r", then a voiced "uff" dropping in pitch.
-void AddBark(Track& t, double start, double length, double pitch, double growl, uint32_t seed) {
+// One short bark: the burst of its "r", then a voiced "uff" that jumps up and drops away.
+void AddBark(Track& t, double start, double length, double pitch, double growl, double level,
+             uint32_t seed) {
     AddNoise(
-        t, start, 0.045, [](double s) { return 0.9 * Gate(s, 0.045, 0.004, 0.03); }, 1500, 1.2,
-        seed);
+        t, start, 0.03, [level](double s) { return level * 0.7 * Gate(s, 0.03, 0.003, 0.022); },
+        1300, 0.9, seed);
     AddVoice(
-        t, start + 0.005, length, Glide({{0, pitch}, {0.03, pitch * 1.38}, {length, pitch * 0.68}}),
-        [length, growl](double s) {
-            const double body = Gate(s, length, 0.006, length * 0.7);
-            return body * (1 - growl + growl * (0.5 + 0.5 * std::sin(Tau * 38 * s)));
+        t, start + 0.004, length,
+        Glide({{0, pitch}, {0.025, pitch * 1.45}, {length, pitch * 0.72}}),
+        [length, growl, level](double s) {
+            const double body =
+                Gate(s, length, 0.005, length * 0.8) * std::exp(-s / (length * 0.6));
+            return level * body * (1 - growl + growl * (0.5 + 0.5 * std::sin(Tau * 41 * s)));
         },
-        BarkVowel, 0.12, seed + 1);
+        BarkVowel, 0.3, seed + 1);
 }
 
-// A single sharp bark.
+// A single sharp bark, ringing back off the hills.
 Track Dog1() {
     Track t = Silence(0.36);
-    AddBark(t, 0.01, 0.30, 380, 0.15, 31);
+    AddBark(t, 0.008, 0.17, 430, 0.2, 1.0, 31);
+    AddEcho(t, 0.075, 0.32);
+    AddEcho(t, 0.15, 0.12);
     Finish(t, Peak);
     return t;
 }
@@ -126,8 +131,9 @@ Track Dog2() {
 // A rough "ruff-ruff", lower than the single bark.
 Track Dog3() {
     Track t = Silence(0.58);
-    AddBark(t, 0.01, 0.22, 300, 0.4, 41);
-    AddBark(t, 0.30, 0.25, 280, 0.45, 43);
+    AddBark(t, 0.008, 0.18, 330, 0.5, 1.0, 41);
+    AddBark(t, 0.26, 0.2, 310, 0.55, 0.9, 43);
+    AddEcho(t, 0.07, 0.25);
     Finish(t, Peak);
     return t;
 }

@@ -17,6 +17,12 @@ double Ease(double t) {
     return t * t * (3 - 2 * t);
 }
 
+// Partials fade out towards the band limit instead of dropping out, which would tick as a
+// sweeping pitch carries them across it.
+double BandWeight(double partial) {
+    return std::clamp((HighestPartial - partial) / 900.0, 0.0, 1.0);
+}
+
 } // namespace
 
 Track Silence(double seconds) {
@@ -88,7 +94,7 @@ void AddTone(Track& track, double start, double length, const Curve& frequency,
             const double partial = f * double(k + 1);
             if (partial >= HighestPartial)
                 break;
-            v += harmonics[k] * std::sin(phase * double(k + 1));
+            v += harmonics[k] * BandWeight(partial) * std::sin(phase * double(k + 1));
         }
         track[first + i] += amplitude(t) * v;
         phase = std::fmod(phase + Tau * f / SampleRate, Tau);
@@ -111,7 +117,7 @@ void AddVoice(Track& track, double start, double length, const Curve& frequency,
         // Harmonics falling off as a vocal pulse does, up to the band limit.
         double source = 0;
         for (int k = 1; f * k < HighestPartial; ++k)
-            source += std::sin(phase * k) / std::pow(double(k), 0.9);
+            source += BandWeight(f * k) * std::sin(phase * k) / std::pow(double(k), 0.9);
         source = source * 0.35 + breath * noise.next();
         double v = 0.15 * source;
         for (size_t n = 0; n < filters.size(); ++n)
@@ -142,6 +148,12 @@ void AddRing(Track& track, double start, double frequency, double amplitude, dou
         track[first + i] +=
             amplitude * onset * std::exp(-t / decay) * std::sin(Tau * frequency * t);
     }
+}
+
+void AddEcho(Track& track, double delay, double gain) {
+    const size_t d = SampleAt(delay);
+    for (size_t i = track.size(); i-- > d;)
+        track[i] += gain * track[i - d];
 }
 
 void Finish(Track& track, double peak) {

@@ -69,6 +69,9 @@ void AddNoise(Track& track, double start, double length, const Curve& amplitude,
 // Adds a decaying sine ring: the resonance of something struck.
 void AddRing(Track& track, double start, double frequency, double amplitude, double decay);
 
+// Adds a single echo of the whole track, `delay` seconds later: the ring of open ground.
+void AddEcho(Track& track, double delay, double gain);
+
 // Readies a track for 8-bit output: removes any offset, fades the first and last
 // milliseconds so the sound starts and ends on silence, and scales the loudest sample to
 // `peak` of full scale.
