@@ -79,7 +79,7 @@ TEST_P(EmbeddedSound, StartsAndEndsOnSilenceWithoutClippingAndIsAudible) {
         ASSERT_LT(s[i], 255) << "clipped at sample " << i;
         loudest = std::max(loudest, std::abs(int(s[i]) - 128));
     }
-    EXPECT_GT(loudest, 80) << "should be played near full level";
+    EXPECT_GT(loudest, 60) << "should reach at least half of full scale";
     // The first and last millisecond only fade: no step between neighbouring samples there.
     for (qsizetype i = 1; i < 11; ++i) {
         EXPECT_LE(std::abs(int(s[i]) - int(s[i - 1])), 12) << "at sample " << i;

@@ -8,6 +8,9 @@ namespace {
 
 constexpr double Tau = 2 * std::numbers::pi;
 constexpr double Peak = 0.86; // leaves head room: no sample reaches 0 or 255
+// Pure high tones sound louder than a bark at the same peak; these bring them level.
+constexpr double WhistlePeak = 0.7;
+constexpr double ChirpPeak = 0.66;
 
 // A whistle calling the dog out: a quick rising "fwee", then a longer "fweeet" that
 // settles into a warble.
@@ -30,7 +33,7 @@ Track HereDog() {
         t, 0.015, 0.21, [](double s) { return 0.35 * Gate(s, 0.21, 0.02, 0.05); }, 1700, 3, 11);
     AddNoise(
         t, 0.27, 0.33, [](double s) { return 0.35 * Gate(s, 0.33, 0.02, 0.08); }, 2100, 3, 12);
-    Finish(t, Peak);
+    Finish(t, WhistlePeak);
     return t;
 }
 
@@ -51,6 +54,7 @@ Track DeadDog() {
             return 0.33 * Gate(s, 0.19, 0.015, 0.1) * (0.8 + 0.2 * std::sin(Tau * 18 * s));
         },
         YelpVowel, 0.06, 23);
+    Saturate(t, 1.6);
     Finish(t, Peak);
     return t;
 }
@@ -85,7 +89,7 @@ const std::vector<Formant> BarkVowel = {{520, 3, 1.0}, {1100, 4, 0.8}, {2500, 5,
 void AddBark(Track& t, double start, double length, double pitch, double growl, double level,
              uint32_t seed) {
     AddNoise(
-        t, start, 0.03, [level](double s) { return level * 0.7 * Gate(s, 0.03, 0.003, 0.022); },
+        t, start, 0.03, [level](double s) { return level * 0.45 * Gate(s, 0.03, 0.003, 0.022); },
         1300, 0.9, seed);
     AddVoice(
         t, start + 0.004, length,
@@ -104,6 +108,7 @@ Track Dog1() {
     AddBark(t, 0.008, 0.17, 430, 0.2, 1.0, 31);
     AddEcho(t, 0.075, 0.32);
     AddEcho(t, 0.15, 0.12);
+    Saturate(t, 3.0);
     Finish(t, Peak);
     return t;
 }
@@ -124,7 +129,7 @@ Track Dog2() {
             return sweep + (s > 0.07 ? 130 * std::sin(Tau * 17 * (s - 0.07)) : 0);
         },
         [](double s) { return Gate(s, 0.31, 0.008, 0.09); }, chirp);
-    Finish(t, Peak);
+    Finish(t, ChirpPeak);
     return t;
 }
 
@@ -134,6 +139,7 @@ Track Dog3() {
     AddBark(t, 0.008, 0.18, 330, 0.5, 1.0, 41);
     AddBark(t, 0.26, 0.2, 310, 0.55, 0.9, 43);
     AddEcho(t, 0.07, 0.25);
+    Saturate(t, 3.0);
     Finish(t, Peak);
     return t;
 }
@@ -154,7 +160,7 @@ Track Dog4() {
     AddTone(
         t, 0.485, 0.12, Glide({{0, 1700}, {0.06, 2600}, {0.12, 2450}}),
         [](double s) { return Gate(s, 0.12, 0.006, 0.05); }, chatter);
-    Finish(t, Peak);
+    Finish(t, ChirpPeak);
     return t;
 }
 

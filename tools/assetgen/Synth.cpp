@@ -156,6 +156,16 @@ void AddEcho(Track& track, double delay, double gain) {
         track[i] += gain * track[i - d];
 }
 
+void Saturate(Track& track, double drive) {
+    double loudest = 0;
+    for (double v : track)
+        loudest = std::max(loudest, std::abs(v));
+    if (loudest == 0)
+        return;
+    for (double& v : track)
+        v = std::tanh(drive * v / loudest) / std::tanh(drive);
+}
+
 void Finish(Track& track, double peak) {
     if (track.empty())
         return;

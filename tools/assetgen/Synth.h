@@ -72,6 +72,10 @@ void AddRing(Track& track, double start, double frequency, double amplitude, dou
 // Adds a single echo of the whole track, `delay` seconds later: the ring of open ground.
 void AddEcho(Track& track, double delay, double gain);
 
+// Rounds off the loudest peaks (tanh, `drive` times into the curve), so a short burst does
+// not set the level of the whole sound; also roughens a voice a little.
+void Saturate(Track& track, double drive);
+
 // Readies a track for 8-bit output: removes any offset, fades the first and last
 // milliseconds so the sound starts and ends on silence, and scales the loudest sample to
 // `peak` of full scale.
