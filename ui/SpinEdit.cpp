@@ -57,6 +57,12 @@ bool IsEditingCommand(const QKeyEvent& key) {
                        [&key](QKeySequence::StandardKey command) { return key.matches(command); });
 }
 
+constexpr std::array ButtonColourRoles{
+    QPalette::Button,     QPalette::ButtonText, QPalette::Window,
+    QPalette::WindowText, QPalette::Light,      QPalette::Midlight,
+    QPalette::Mid,        QPalette::Dark,       QPalette::Shadow,
+};
+
 bool IsEnter(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
@@ -66,6 +72,11 @@ QToolButton* MakeArrowButton(Qt::ArrowType arrow, QWidget* parent) {
     button->setArrowType(arrow);
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::ArrowCursor);
+    // The panel's red on black is for text; the arrows look like any other button.
+    QPalette standard = button->palette();
+    for (const QPalette::ColorRole role : ButtonColourRoles)
+        standard.setColor(role, QApplication::palette().color(role));
+    button->setPalette(standard);
     button->setAutoRepeat(true);
     button->setAutoRepeatDelay(TSpinEdit::RepeatDelayMs);
     button->setAutoRepeatInterval(TSpinEdit::RepeatIntervalMs);
@@ -85,6 +96,8 @@ TSpinEdit::TSpinEdit(OptionField& field, QWidget* parent)
     QPalette colours = editor_->palette();
     colours.setColor(QPalette::Base, Qt::black);
     colours.setColor(QPalette::Text, Qt::red);
+    // The style draws the frame from the window colour: keep it visible on a black panel.
+    colours.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
     editor_->setPalette(colours);
     editor_->setCursor(Qt::IBeamCursor);
     // Composed input would slip past the key filter; digits need no input method.

@@ -25,6 +25,9 @@ QPoint CursorAt(QLineEdit* editor, int position) {
 }
 
 TEST_F(SpinEditTest, FieldIsRedTextOnBlackInTheInheritedFont) {
+    QPalette panel = window_.palette();
+    panel.setColor(QPalette::Window, Qt::black);
+    window_.setPalette(panel);
     window_.setFont(PanelFont());
     EXPECT_EQ(Editor()->font(), PanelFont());
 
@@ -33,7 +36,7 @@ TEST_F(SpinEditTest, FieldIsRedTextOnBlackInTheInheritedFont) {
     EXPECT_EQ(colours.color(QPalette::Active, QPalette::Base), QColor(Qt::black));
 
     field_.SetText("88");
-    Editor()->setCursorPosition(0);
+    other_->setFocus(); // the focus frame has a colour of its own
     const QImage shot = Editor()->grab().toImage();
     int red = 0;
     int black = 0;
@@ -46,6 +49,23 @@ TEST_F(SpinEditTest, FieldIsRedTextOnBlackInTheInheritedFont) {
     }
     EXPECT_GT(red, 20) << "the digits are drawn in red";
     EXPECT_GT(black, shot.width() * shot.height() / 3) << "on a black ground";
+    const QColor edge = shot.pixelColor(0, shot.height() / 2);
+    EXPECT_GT(edge.lightness(), 40) << "its frame stands out from a black panel";
+}
+
+TEST_F(SpinEditTest, ArrowButtonsKeepTheStandardButtonColours) {
+    QPalette panel = window_.palette();
+    panel.setColor(QPalette::Window, Qt::black);
+    panel.setColor(QPalette::WindowText, Qt::red);
+    panel.setColor(QPalette::Button, Qt::black);
+    panel.setColor(QPalette::ButtonText, Qt::red);
+    window_.setPalette(panel);
+    for (const QToolButton* button : {spin_->UpButton(), spin_->DownButton()}) {
+        for (const QPalette::ColorRole role :
+             {QPalette::Window, QPalette::WindowText, QPalette::Button, QPalette::ButtonText})
+            EXPECT_EQ(button->palette().color(role), QApplication::palette().color(role));
+    }
+    EXPECT_EQ(Editor()->palette().color(QPalette::Text), QColor(Qt::red));
 }
 
 TEST_F(SpinEditTest, TextCursorOverTheTextArrowCursorOverTheButtons) {
