@@ -102,21 +102,26 @@ public:
         return Span{begin, end};
     }
 
-    ParsedLine Parse(const Line& line) const {
+    // The name of the section a line opens, if it opens one: its text, blanks aside, starts
+    // with "[" and holds a "]"; the name runs to the last "]".
+    std::optional<Span> SectionName(const Line& line) const {
         const Span text = Trim(line.begin, line.end);
-        if (text.Empty())
+        if (text.Empty() || bytes_[text.begin] != '[')
+            return std::nullopt;
+        const char* data = bytes_.data();
+        const auto length = static_cast<size_t>(text.end - text.begin - 1);
+        const void* close = length > 0 ? memrchr(data + text.begin + 1, ']', length) : nullptr;
+        if (!close)
+            return std::nullopt;
+        return Trim(text.begin + 1, static_cast<const char*>(close) - data);
+    }
+
+    // The entry a line that opens no section holds, if any.
+    ParsedLine Entry(const Line& line) const {
+        const Span text = Trim(line.begin, line.end);
+        if (text.Empty() || bytes_[text.begin] == ';')
             return {};
         const char* data = bytes_.data();
-        const char first = data[text.begin];
-        if (first == ';')
-            return {};
-        if (first == '[') {
-            const auto length = static_cast<size_t>(text.end - text.begin - 1);
-            if (const void* close = memrchr(data + text.begin + 1, ']', length)) {
-                const qsizetype at = static_cast<const char*>(close) - data;
-                return ParsedLine{LineKind::Section, Trim(text.begin + 1, at), {}, 0};
-            }
-        }
         const void* eq =
             std::memchr(data + text.begin, '=', static_cast<size_t>(text.end - text.begin));
         if (!eq)
@@ -126,6 +131,12 @@ public:
         if (key.Empty())
             return {};
         return ParsedLine{LineKind::Entry, key, Trim(equals + 1, text.end), equals};
+    }
+
+    ParsedLine Parse(const Line& line) const {
+        if (const auto name = SectionName(line))
+            return ParsedLine{LineKind::Section, *name, {}, 0};
+        return Entry(line);
     }
 
     QByteArrayView View(Span span) const {
@@ -167,17 +178,19 @@ std::optional<SectionScan> FindSection(const Text& text, QByteArrayView section,
     qsizetype pos = text.Start();
     Line line;
     while (text.NextLine(pos, line)) {
-        const ParsedLine parsed = text.Parse(line);
-        if (parsed.kind == LineKind::Section) {
+        if (const auto name = text.SectionName(line)) {
             if (scan)
                 break;
-            if (SameName(text.View(parsed.name), section))
+            if (SameName(text.View(*name), section))
                 scan = SectionScan{line, {}, {}, {}};
-        } else if (parsed.kind == LineKind::Entry && scan) {
+        } else if (scan) {
+            const ParsedLine entry = text.Entry(line);
+            if (entry.kind != LineKind::Entry)
+                continue;
             scan->lastEntry = line;
-            if (key && !scan->match && SameName(text.View(parsed.name), *key)) {
+            if (key && !scan->match && SameName(text.View(entry.name), *key)) {
                 scan->match = line;
-                scan->matchParsed = parsed;
+                scan->matchParsed = entry;
             }
         }
     }
@@ -272,11 +285,10 @@ bool IniDocument::EraseSection(const QString& section) {
     qsizetype pos = text.Start();
     Line line;
     while (text.NextLine(pos, line)) {
-        const ParsedLine parsed = text.Parse(line);
-        if (parsed.kind == LineKind::Section)
-            inside = SameName(text.View(parsed.name), name);
-        const bool drop =
-            inside && (parsed.kind == LineKind::Section || parsed.kind == LineKind::Entry);
+        const auto header = text.SectionName(line);
+        if (header)
+            inside = SameName(text.View(*header), name);
+        const bool drop = inside && (header || text.Entry(line).kind == LineKind::Entry);
         if (drop) {
             if (!erased)
                 kept.reserve(bytes_.size());
@@ -311,13 +323,14 @@ QStringList IniDocument::ReadSection(const QString& section) const {
     qsizetype pos = text.Start();
     Line line;
     while (text.NextLine(pos, line)) {
-        const ParsedLine parsed = text.Parse(line);
-        if (parsed.kind == LineKind::Section) {
+        if (const auto header = text.SectionName(line)) {
             if (inside)
                 break;
-            inside = SameName(text.View(parsed.name), name);
-        } else if (inside && parsed.kind == LineKind::Entry) {
-            keys.append(QString::fromUtf8(text.View(parsed.name)));
+            inside = SameName(text.View(*header), name);
+        } else if (inside) {
+            const ParsedLine entry = text.Entry(line);
+            if (entry.kind == LineKind::Entry)
+                keys.append(QString::fromUtf8(text.View(entry.name)));
         }
     }
     return keys;
