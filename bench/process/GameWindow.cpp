@@ -1,0 +1,25 @@
+// The game's own window, as main() builds it, with its profile in a scratch folder.
+
+#include "Assets.h"
+#include "BitBtn.h"
+#include "Probe.h"
+#include "VorlanDogUnit.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    const auto args = varmintix::bench::ParseProbeArgs(argc, argv);
+    app.setWindowIcon(varmintix::assets::MainIcon());
+    QTemporaryDir scratch;
+    varmintix::WindowSetup setup;
+    setup.fontFamily = varmintix::assets::LoadEmbeddedFont();
+    setup.profilePath = scratch.filePath("varmintix.ini");
+    varmintix::TVorlanDogWindow window(std::move(setup));
+    return varmintix::bench::RunProbe(window, args, [&] {
+        // A colony big enough that the game outlasts the measurement.
+        window.Options().Field(varmintix::GameOptions::NumDogsOption).SetValue(100);
+        window.ButtonsClick(window.StartGame);
+    });
+}

@@ -1,0 +1,98 @@
+#include "Probe.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFile>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+namespace varmintix::bench {
+
+namespace {
+
+long long NowNs(clockid_t clock) {
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return ts.tv_sec * 1'000'000'000LL + ts.tv_nsec;
+}
+
+long PeakRssKb() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+class FirstPaintWatcher : public QObject {
+public:
+    explicit FirstPaintWatcher(std::function<void()> onPainted)
+        : onPainted_(std::move(onPainted)) {}
+
+protected:
+    // Watches the whole application: a window covered by opaque children gets no paint
+    // event of its own.
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && onPainted_) {
+            // The paint round (and its flush) finishes before a zero timer fires.
+            QTimer::singleShot(0, std::move(onPainted_));
+            onPainted_ = nullptr;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> onPainted_;
+};
+
+} // namespace
+
+ProbeArgs ParseProbeArgs(int argc, char* argv[]) {
+    ProbeArgs args;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--spawned-at=", 0) == 0)
+            args.spawnedAtNs = std::atoll(a.c_str() + 13);
+        else if (a == "--play")
+            args.play = true;
+        else if (a.rfind("--seconds=", 0) == 0)
+            args.seconds = std::atoi(a.c_str() + 10);
+    }
+    return args;
+}
+
+int RunProbe(QWidget& window, const ProbeArgs& args, const std::function<void()>& startGame) {
+    long long cpuStart = 0;
+    long long wallStart = 0;
+    FirstPaintWatcher watcher([&] {
+        const double firstPaintMs = double(NowNs(CLOCK_MONOTONIC) - args.spawnedAtNs) / 1e6;
+        std::printf("first_paint_ms=%.2f\n", firstPaintMs);
+        if (args.play && startGame)
+            startGame();
+        // Let start-up settle for a second before CPU is counted.
+        QTimer::singleShot(1000, [&] {
+            cpuStart = NowNs(CLOCK_PROCESS_CPUTIME_ID);
+            wallStart = NowNs(CLOCK_MONOTONIC);
+            QTimer::singleShot(args.seconds * 1000, [&] {
+                const double cpu = double(NowNs(CLOCK_PROCESS_CPUTIME_ID) - cpuStart);
+                const double wall = double(NowNs(CLOCK_MONOTONIC) - wallStart);
+                std::printf("cpu_percent=%.3f\npeak_rss_kb=%ld\n", 100.0 * cpu / wall, PeakRssKb());
+                std::fflush(stdout);
+                window.close();
+                QApplication::quit();
+            });
+        });
+    });
+    qApp->installEventFilter(&watcher);
+    window.show();
+    return QApplication::exec();
+}
+
+} // namespace varmintix::bench
