@@ -1,0 +1,19 @@
+#include "Assets.h"
+
+#include <QApplication>
+#include <QByteArray>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    // Test discovery runs this binary without the test's environment: stay headless anyway.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    // The sound card is only ever reached by the tests of a machine without a sound server;
+    // point every output at a server that does not exist, so no test makes a noise.
+    qputenv("PULSE_SERVER", QByteArrayLiteral("unix:/nonexistent/varmintix-test.sock"));
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    varmintix::assets::LoadEmbeddedFont();
+    return RUN_ALL_TESTS();
+}
