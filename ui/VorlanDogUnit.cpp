@@ -182,7 +182,9 @@ void TVorlanDogWindow::BuildComponents() {
     Timer1->setTimerType(Qt::PreciseTimer);
     Timer1->setInterval(TimerIntervalMs);
 
-    cursorModes_.emplace(cursors_, *BackGround, std::vector<QWidget*>(Dogs().begin(), Dogs().end()),
+    const auto dogPictures = Dogs();
+    cursorModes_.emplace(cursors_, *BackGround,
+                         std::vector<QWidget*>(dogPictures.begin(), dogPictures.end()),
                          [this] { PlaySoundCue(cue::Empty); });
 }
 
