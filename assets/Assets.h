@@ -1,6 +1,8 @@
 #pragma once
 
-// The artwork, cursors and sounds compiled into the program, found by name.
+// The artwork, cursors and sounds compiled into the program, found by name. Pictures,
+// cursors and the icon need a running QGuiApplication; without one, as for a name that
+// matches nothing, they throw AssetError.
 
 #include <QByteArrayView>
 #include <QCursor>

@@ -69,7 +69,7 @@ const std::vector<Rgb> FixedPalette = {
     {44, 28, 18},    // HoleEdge
     {18, 10, 6},     // HoleDeep
     {40, 22, 10},    // DogOutline
-    {122, 68, 30},   // DogEar
+    {150, 86, 38},   // DogEar
     {196, 126, 56},  // DogFur
     {240, 204, 148}, // DogLight
     {255, 255, 255}, // EyeWhite
