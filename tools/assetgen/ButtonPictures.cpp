@@ -17,7 +17,7 @@ Colour C(int r, int g, int b) {
     return {float(r), float(g), float(b)};
 }
 
-IndexedImage Finish(const Canvas& canvas, Rgb ground) {
+IndexedImage Reduced(const Canvas& canvas, Rgb ground) {
     return Reduce(canvas, {ground}, false, 1);
 }
 
@@ -97,7 +97,7 @@ IndexedImage MakeStartPicture() {
         Put(c, 28, 6 - d, black);
     }
     Title(c, 14, 20, "START");
-    return Finish(c, ButtonGround);
+    return Reduced(c, ButtonGround);
 }
 
 IndexedImage MakeReloadPicture() {
@@ -162,7 +162,7 @@ IndexedImage MakeReloadPicture() {
         FillRect(c, x + 2, 17, 1, 10, brassDark);
         FillRect(c, x, 27, 3, 1, brassDark); // the rim
     }
-    return Finish(c, ButtonGround);
+    return Reduced(c, ButtonGround);
 }
 
 IndexedImage MakeCheckMarkPicture() {
@@ -193,7 +193,7 @@ IndexedImage MakeCheckMarkPicture() {
             }
         }
     }
-    return Finish(c, Olive);
+    return Reduced(c, Olive);
 }
 
 } // namespace assetgen
