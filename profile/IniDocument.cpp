@@ -3,6 +3,8 @@
 #include "IntegerText.h"
 #include "ProfileError.h"
 
+#include <QStringDecoder>
+
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -28,6 +30,14 @@ char AsciiLower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// A name as text. A byte-order mark inside the file is kept as U+FEFF: dropped, it could leave
+// a key that cannot be written back.
+QString DecodeName(QByteArrayView bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
 // Names compare as the player reads them: without regard to case, also beyond ASCII.
 bool SameName(QByteArrayView a, QByteArrayView b) {
     const bool ascii = IsAscii(a) && IsAscii(b);
@@ -39,7 +49,7 @@ bool SameName(QByteArrayView a, QByteArrayView b) {
                 return false;
         return true;
     }
-    return QString::fromUtf8(a).compare(QString::fromUtf8(b), Qt::CaseInsensitive) == 0;
+    return DecodeName(a).compare(DecodeName(b), Qt::CaseInsensitive) == 0;
 }
 
 struct Span {
@@ -330,7 +340,7 @@ QStringList IniDocument::ReadSection(const QString& section) const {
         } else if (inside) {
             const ParsedLine entry = text.Entry(line);
             if (entry.kind == LineKind::Entry)
-                keys.append(QString::fromUtf8(text.View(entry.name)));
+                keys.append(DecodeName(text.View(entry.name)));
         }
     }
     return keys;

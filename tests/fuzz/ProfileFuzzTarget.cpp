@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -56,7 +57,9 @@ QString Trimmed(const QString& name) {
         ++begin;
     while (end > begin && blank(bytes[end - 1]))
         --end;
-    return QString::fromUtf8(bytes.sliced(begin, end - begin));
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(bytes.sliced(begin, end - begin));
 }
 
 // Apart from the one line a write changes, the file keeps every byte: what differs between

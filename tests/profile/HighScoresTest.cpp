@@ -284,6 +284,17 @@ TEST(ScoreAdd, LinesDifferingOnlyInCaseReadBackOnce) {
     EXPECT_EQ(folder.Contents(), "[High Scores]\n600 BOB=\n");
 }
 
+TEST(ScoreSave, WritesBackAKeyMadeOfAByteOrderMark) {
+    const ProfileFolder folder;
+    folder.Write("[High Scores]\n\xEF\xBB\xBF=\n500 X=\n");
+    IniFile ini = folder.Store();
+    HighScores scores;
+    scores.LoadScores(ini);
+    EXPECT_EQ(scores.Lines(), (QStringList{Fixed, QStringLiteral(u"\uFEFF"), "500 X"}));
+    scores.SaveScores(ini);
+    EXPECT_EQ(folder.Contents(), "[High Scores]\n\xEF\xBB\xBF=\n500 X=\n");
+}
+
 // A list box that applies every notification, as the window's list does.
 class FollowingList {
 public:

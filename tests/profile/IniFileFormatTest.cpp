@@ -228,7 +228,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReadSectionCase{
             "OpenBracketAloneOpensNoSection", B("[S]\n[x\ny=1\n[x=2\n"), "S", {"y", "[x"}},
         ReadSectionCase{"DuplicateKeysAreListedAsTheyStand", B("[S]\nk=1\nK=2\n"), "S", {"k", "K"}},
-        ReadSectionCase{"CrlfFile", B("[S]\r\nk1=1\r\nk2=2\r\n"), "S", {"k1", "k2"}}),
+        ReadSectionCase{"CrlfFile", B("[S]\r\nk1=1\r\nk2=2\r\n"), "S", {"k1", "k2"}},
+        ReadSectionCase{"ByteOrderMarkInsideTheFileStaysInTheKey",
+                        B("[S]\n\xEF\xBB\xBFk=1\n"),
+                        "S",
+                        {QStringLiteral(u"\uFEFFk")}}),
     [](const auto& info) { return info.param.name; });
 
 } // namespace
