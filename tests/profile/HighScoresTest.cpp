@@ -101,6 +101,30 @@ TEST(ScoreSave, WritesTheSectionAnewAtTheEndAndKeepsOtherLines) {
                                  "[High Scores]\n900 Mid=\n812 Ace=\n640 Rookie=\n");
 }
 
+// The save goes to the file in one write; the file it makes is the one an erase followed by
+// one write per line makes.
+TEST(ScoreSave, GivesTheFileThatEraseThenOneWritePerLineGives) {
+    const QByteArray start = "[High Scores]\n900 Old=\n; note\n[DogOptions]\n1=60\n";
+    const ProfileFolder together;
+    const ProfileFolder stepwise;
+    together.Write(start);
+    stepwise.Write(start);
+    HighScores scores = LoadedFrom(together, {"900 Old"});
+    for (int i = 0; i < 25; ++i) {
+        ASSERT_TRUE(scores.Qualifies(1000 + i));
+        scores.AddEntry("P" + QString::number(i));
+    }
+    together.Write(start);
+    IniFile step = stepwise.Store();
+    step.IniEraseSection("High Scores");
+    for (qsizetype i = 1; i < HighScores::SavedLineLimit; ++i)
+        step.IniWriteString("High Scores", scores.Lines()[i], "");
+
+    IniFile ini = together.Store();
+    scores.SaveScores(ini);
+    EXPECT_EQ(together.Contents(), stepwise.Contents());
+}
+
 TEST(ScoreSave, CutsTheListToTwentyLinesAndStoresNineteen) {
     const ProfileFolder folder;
     QStringList stored;

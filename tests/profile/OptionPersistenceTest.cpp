@@ -127,6 +127,23 @@ TEST(OptionSave, ReplacesStoredValuesInPlaceAndKeepsEverythingElse) {
                                  "4=10\n5=10\n[Keep]\nx=y\n");
 }
 
+TEST(OptionSave, GivesTheFileThatOneWritePerOptionGives) {
+    const QByteArray start = "[DogOptions]\n4=99\n; mine\n[Other]\n1=1\n";
+    const ProfileFolder together;
+    const ProfileFolder stepwise;
+    together.Write(start);
+    stepwise.Write(start);
+    GameOptions options;
+    options.Field(GameOptions::MissedOption).SetValue(70);
+    IniFile step = stepwise.Store();
+    for (const OptionField& field : options.Fields())
+        step.IniWriteInteger("DogOptions", QString::fromStdString(field.Id()), field.Value());
+
+    IniFile ini = together.Store();
+    SaveOptions(options, ini);
+    EXPECT_EQ(together.Contents(), stepwise.Contents());
+}
+
 TEST(OptionSave, ThenLoadGivesBackEveryValue) {
     const ProfileFolder folder;
     GameOptions saved;
