@@ -1,0 +1,71 @@
+#pragma once
+
+// A private X server and the commands that drive and look at it: the real program's window
+// found by its title, real mouse clicks with xdotool, screenshots of the whole screen.
+
+#include <QImage>
+#include <QPoint>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace varmintix::e2e {
+
+// A failure of the test's own machinery (a tool missing, a server that would not start).
+class DesktopError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Runs a program to its end and returns what it printed; throws when it fails or hangs.
+QByteArray RunTool(const QString& program, const QStringList& arguments,
+                   const QProcessEnvironment& environment,
+                   std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
+// Polls `done` every `every` until it holds or `timeout` has passed.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout,
+               std::chrono::milliseconds every = std::chrono::milliseconds(50));
+
+struct SizeHints {
+    std::optional<QSize> minimum;
+    std::optional<QSize> maximum;
+};
+
+class Desktop {
+public:
+    // Starts `Xvfb -noreset` on a display it picks itself (-displayfd).
+    Desktop();
+    ~Desktop();
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    QString Display() const { return display_; }
+    QProcessEnvironment Environment() const; // this process's, with DISPLAY set to the server
+
+    // The id of the visible top-level window with exactly this title, waiting for it.
+    QString FindWindow(const QString& title, std::chrono::milliseconds timeout);
+    QRect Geometry(const QString& window);
+    SizeHints NormalHints(const QString& window);
+    // Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW).
+    void RequestClose(const QString& window);
+
+    QImage Screenshot();
+    void ClickAt(QPoint screen);
+    // Any xdotool command line, for clicks that must follow each other closely.
+    void Xdotool(const QStringList& arguments);
+
+private:
+    std::unique_ptr<QProcess> server_;
+    QString display_;
+};
+
+} // namespace varmintix::e2e

@@ -1,0 +1,52 @@
+#include "ReferenceLook.h"
+
+#include "Assets.h"
+
+#include <QTimer>
+
+#include <cstdlib>
+
+namespace varmintix::e2e {
+
+int DifferentPixels(const QImage& a, const QImage& b, int tolerance) {
+    if (a.size() != b.size())
+        return a.width() * a.height() + b.width() * b.height();
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    int different = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col) {
+            if (std::abs(qRed(p[col]) - qRed(q[col])) > tolerance ||
+                std::abs(qGreen(p[col]) - qGreen(q[col])) > tolerance ||
+                std::abs(qBlue(p[col]) - qBlue(q[col])) > tolerance)
+                ++different;
+        }
+    }
+    return different;
+}
+
+ReferenceLook::ReferenceLook() {
+    WindowSetup setup;
+    setup.fontFamily = assets::LoadEmbeddedFont();
+    window_ = std::make_unique<TVorlanDogWindow>(setup);
+    window_->Timer1->stop();
+}
+
+ReferenceLook::~ReferenceLook() = default;
+
+QImage ReferenceLook::Render(const std::function<void(TVorlanDogWindow&)>& change) {
+    if (change)
+        change(*window_);
+    return window_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QRect ReferenceLook::PlaceOf(const char* name) const {
+    const auto* component = window_->findChild<QWidget*>(QString::fromLatin1(name));
+    if (!component)
+        return {};
+    return {component->mapTo(window_.get(), QPoint(0, 0)), component->size()};
+}
+
+} // namespace varmintix::e2e
