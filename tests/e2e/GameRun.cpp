@@ -36,8 +36,15 @@ GameRun::GameRun(Desktop& desktop, const QProcessEnvironment& extra, const QByte
     if (!process_.waitForStarted(5000))
         throw DesktopError("the game does not start: " + process_.errorString().toStdString());
 
-    window_ = desktop_.FindWindow(QStringLiteral("Varmintix"), std::chrono::seconds(30));
-    geometry_ = desktop_.Geometry(window_);
+    try {
+        window_ = desktop_.FindWindow(QStringLiteral("Varmintix"), std::chrono::seconds(30));
+        geometry_ = desktop_.Geometry(window_);
+    } catch (const DesktopError&) {
+        process_.kill();
+        process_.waitForFinished();
+        throw DesktopError("the game shows no window; it printed:\n" +
+                           QString::fromLocal8Bit(process_.readAll()).toStdString());
+    }
 }
 
 GameRun::~GameRun() {

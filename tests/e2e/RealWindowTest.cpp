@@ -32,16 +32,7 @@ protected:
         return DifferentPixels(shot.copy(where), reference.copy(where)) <= allowed;
     }
 
-    // The slot whose burrow shows a dog, if any.
-    std::optional<int> DogUp(const QImage& shot) {
-        const QImage dog = assets::DogHead().toImage();
-        for (int slot = 1; slot <= 10; ++slot) {
-            const QRect place = reference.PlaceOf(("Dog" + std::to_string(slot)).c_str());
-            if (DifferentPixels(shot.copy(place), dog) == 0)
-                return slot;
-        }
-        return std::nullopt;
-    }
+    std::optional<int> DogUp(const QImage& shot) const { return reference.DogUp(shot); }
 
     QImage WithStatus(const char* status) {
         return reference.Render(

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <string>
 
 namespace varmintix::e2e {
 
@@ -47,6 +48,16 @@ QRect ReferenceLook::PlaceOf(const char* name) const {
     if (!component)
         return {};
     return {component->mapTo(window_.get(), QPoint(0, 0)), component->size()};
+}
+
+std::optional<int> ReferenceLook::DogUp(const QImage& look) const {
+    const QImage dog = assets::DogHead().toImage();
+    for (int slot = 1; slot <= 10; ++slot) {
+        const QRect place = PlaceOf(("Dog" + std::to_string(slot)).c_str());
+        if (DifferentPixels(look.copy(place), dog) == 0)
+            return slot;
+    }
+    return std::nullopt;
 }
 
 } // namespace varmintix::e2e

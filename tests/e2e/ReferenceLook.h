@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace varmintix::e2e {
 
@@ -26,6 +27,9 @@ public:
 
     // Where a component lies in the window's client area.
     QRect PlaceOf(const char* name) const;
+
+    // The slot whose burrow shows a dog in the window's part of a screenshot, if any.
+    std::optional<int> DogUp(const QImage& look) const;
 
     TVorlanDogWindow& Window() { return *window_; }
 
