@@ -27,6 +27,12 @@ GameRun::GameRun(Desktop& desktop, const QProcessEnvironment& extra, const QByte
     environment.insert(QStringLiteral("PULSE_SERVER"),
                        QStringLiteral("unix:") +
                            folder_.filePath(QStringLiteral("no-sound-server")));
+    // Under the sanitizers: the X keyboard library hands strndup buffers that are not
+    // terminated, which is allowed, but which the strict string check reports.
+    if (environment.contains(QStringLiteral("ASAN_OPTIONS")))
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                               QStringLiteral(":strict_string_checks=0"));
     for (const QString& key : extra.keys())
         environment.insert(key, extra.value(key));
     process_.setProcessEnvironment(environment);
