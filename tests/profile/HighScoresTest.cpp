@@ -146,6 +146,21 @@ TEST(ScoreSave, CutsTheListToTwentyLinesAndStoresNineteen) {
     EXPECT_EQ(kept.size(), 19);
 }
 
+TEST(ScoreSave, ThatFailsKeepsTheWholeListAndAnyQualifyingScore) {
+    const ProfileFolder folder;
+    HighScores scores;
+    for (int i = 0; i < 22; ++i) {
+        ASSERT_TRUE(scores.Qualifies(100 + i));
+        scores.AddEntry("P");
+    }
+    ASSERT_TRUE(scores.Qualifies(500));
+    const QStringList before = scores.Lines();
+    IniFile nowhere([&] { return folder.Folder() + "/missing/varmintix.ini"; });
+    EXPECT_THROW(scores.SaveScores(nowhere), ProfileError);
+    EXPECT_EQ(scores.Lines(), before);
+    EXPECT_EQ(scores.QualifyingScore(), 500);
+}
+
 struct BestCase {
     std::string name;
     QStringList entries;
