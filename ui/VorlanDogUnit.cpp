@@ -282,8 +282,12 @@ void TVorlanDogWindow::SetStatusText(std::string_view text) {
 }
 
 void TVorlanDogWindow::SetDogShown(int slot, bool shown) {
-    if (slot >= 1 && slot <= DogSlotCount)
-        Dogs()[static_cast<size_t>(slot - 1)]->setVisible(shown);
+    if (slot < 1 || slot > DogSlotCount)
+        return;
+    // The idle tick hides all ten every 20 ms; hiding a hidden widget still costs Qt work.
+    TImage* dog = Dogs()[static_cast<size_t>(slot - 1)];
+    if (dog->isHidden() == shown)
+        dog->setVisible(shown);
 }
 
 void TVorlanDogWindow::SetCursorMode(CursorMode mode) {

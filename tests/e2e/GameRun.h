@@ -22,6 +22,7 @@ public:
     GameRun& operator=(const GameRun&) = delete;
 
     const QString& Window() const { return window_; }
+    qint64 Pid() const { return process_.processId(); }
     QRect Geometry() const { return geometry_; }
     QPoint ToScreen(QPoint inWindow) const { return geometry_.topLeft() + inWindow; }
     // The window's part of a screenshot.
