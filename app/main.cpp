@@ -1,4 +1,5 @@
 #include "Assets.h"
+#include "IniFile.h"
 #include "VorlanDogUnit.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@ int main(int argc, char* argv[]) {
 
     varmintix::WindowSetup setup;
     setup.fontFamily = varmintix::assets::LoadEmbeddedFont();
+    setup.profilePath = varmintix::ProfileFile(QCoreApplication::applicationFilePath());
     // Lives until the event loop has ended: a tick may still be running when the close
     // request is handled inside its pacing wait.
     varmintix::TVorlanDogWindow VorlanDogWindow(std::move(setup));

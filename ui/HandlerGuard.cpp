@@ -58,6 +58,7 @@ void HandlerGuard::ShowPending() {
         box.exec();
     }
     showing_ = false;
+    emit BoxesClosed();
 }
 
 } // namespace varmintix

@@ -33,6 +33,8 @@ public:
 signals:
     // A failure's box is about to open with this text; for whoever watches the window.
     void FailureShown(const QString& text);
+    // The player has closed the last box that was waiting.
+    void BoxesClosed();
 
 private:
     void Report(const QString& message);

@@ -5,13 +5,18 @@
 #include "BitBtn.h"
 #include "HandlerGuard.h"
 #include "Image.h"
+#include "ListBox.h"
+#include "OptionPersistence.h"
 #include "Panel.h"
+#include "SpinEdit.h"
 #include "WindowDescription.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFont>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
@@ -27,21 +32,52 @@ const QColor TextRed{0xFF, 0x00, 0x00};
 
 constexpr int TimerIntervalMs = 20;
 
+// The overlay panels' labels and list are set this much narrower than the window's font, so
+// that their texts fit the places the panels give them.
+constexpr int PanelTextStretch = 90;
+
 QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Creates one component of the description: named, parented and placed by the table.
-template <class Component> Component* Make(std::string_view name, QWidget* parent) {
-    auto* component = new Component(parent);
+// Names and places one component of the description by the table.
+template <class Component> Component* Place(Component* component, std::string_view name) {
     component->setObjectName(ToQString(name));
     const ComponentPlace& place = PlaceOf(name);
     QPoint origin;
-    if (const auto* panel = qobject_cast<const TPanel*>(parent))
+    if (const auto* panel = qobject_cast<const TPanel*>(component->parentWidget()))
         origin = panel->ClientOrigin();
     component->setGeometry(origin.x() + place.left, origin.y() + place.top, place.width,
                            place.height);
     return component;
+}
+
+template <class Component> Component* Make(std::string_view name, QWidget* parent) {
+    return Place(new Component(parent), name);
+}
+
+TPanel* MakeOverlayPanel(std::string_view name, QWidget* parent) {
+    auto* panel = Make<TPanel>(name, parent);
+    panel->SetBevels(TPanel::Bevel::Raised, TPanel::Bevel::Lowered, 2);
+    panel->SetSingleBorder(true);
+    panel->SetColour(Qt::black);
+    panel->SetTextColour(TextRed);
+    panel->hide();
+    return panel;
+}
+
+// Red panel text in the given font; a label the table sizes to its text is sized after it.
+QLabel* MakePanelLabel(std::string_view name, const QString& caption, const QFont& font,
+                       QWidget* parent) {
+    auto* label = Make<QLabel>(name, parent);
+    label->setFont(font);
+    label->setText(caption);
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, TextRed);
+    label->setPalette(colours);
+    if (PlaceOf(name).width == SizedToText)
+        label->adjustSize();
+    return label;
 }
 
 TPanel* MakeCounterCell(std::string_view name, QWidget* parent) {
@@ -70,6 +106,14 @@ TBitBtn* MakeButton(std::string_view name, const QString& caption, QWidget* pare
     return button;
 }
 
+// "OK" and "Add": default buttons with the check mark, greyed when disabled.
+TBitBtn* MakeCheckButton(std::string_view name, const QString& caption, QWidget* parent) {
+    auto* button = MakeButton(name, caption, parent);
+    button->SetGlyph(assets::CheckMarkPicture(), 2);
+    button->setDefault(true);
+    return button;
+}
+
 QFont WindowFont(const QString& family) {
     QFont font(family.isEmpty() ? QStringLiteral("DejaVu Sans") : family);
     font.setBold(true);
@@ -90,6 +134,8 @@ TVorlanDogWindow::TVorlanDogWindow(WindowSetup setup, QWidget* parent)
                               : *(soundCard_ = std::make_unique<AudioSinkOutput>())),
       game_(clock_, random_, pump_, *this), profilePath_(std::move(setup.profilePath)),
       fontFamily_(std::move(setup.fontFamily)) {
+    if (!profilePath_.isEmpty())
+        profile_.emplace([path = profilePath_] { return path; });
     setObjectName(QStringLiteral("VorlanDogWindow"));
     setWindowTitle(QStringLiteral("Varmintix"));
     setFixedSize(ClientWidth, ClientHeight);
@@ -102,12 +148,17 @@ TVorlanDogWindow::TVorlanDogWindow(WindowSetup setup, QWidget* parent)
     guard_ = new HandlerGuard(this, ApplicationTitle(QCoreApplication::applicationFilePath()));
     BuildComponents();
     WireEvents();
+    ScoreList->ReplaceLines(scores_.Lines());
+    scores_.OnChanged([this](const ScoreListChange& change) { ShowScoreChange(change); });
     guard_->Run([this] { FormCreate(); });
     Timer1->start();
 }
 
 TVorlanDogWindow::~TVorlanDogWindow() {
     Timer1->stop();
+    // The children outlive this part of the window; no key may reach it from them.
+    Edit1->removeEventFilter(this);
+    ScoreList->removeEventFilter(this);
 }
 
 void TVorlanDogWindow::BuildComponents() {
@@ -170,12 +221,10 @@ void TVorlanDogWindow::BuildComponents() {
     ScoreLbl = MakeCaptionLabel("ScoreLbl", QStringLiteral("Score"), StatsPnl);
     ScorePnl = MakeCounterCell("ScorePnl", StatsPnl);
 
-    for (TPanel* panel : {Panel1, SleepPnl, StatsPnl})
-        panel->setFocusPolicy(Qt::NoFocus);
-    QWidget::setTabOrder(Scores, EndGameBtn);
-    QWidget::setTabOrder(EndGameBtn, ShowSetUp);
-    QWidget::setTabOrder(ShowSetUp, StartGame);
-    QWidget::setTabOrder(StartGame, Reload);
+    // Created after the playfield, so they lie over it; the scores panel over the options.
+    BuildOptionsPanel();
+    BuildScoresPanel();
+    SetTabOrder();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -188,6 +237,81 @@ void TVorlanDogWindow::BuildComponents() {
                          [this] { PlaySoundCue(cue::Empty); });
 }
 
+void TVorlanDogWindow::BuildOptionsPanel() {
+    SetUpPnl = MakeOverlayPanel("SetUpPnl", this);
+    QFont text = font();
+    text.setStretch(PanelTextStretch);
+
+    GameOptions& options = game_.Options();
+    const auto makeSpin = [&](std::string_view name, GameOptions::Index option) {
+        return Place(new TSpinEdit(options.Field(option), SetUpPnl), name);
+    };
+    MaxDogScoreSpin = makeSpin("MaxDogScoreSpin", GameOptions::MaxDogScoreOption);
+    Label3 =
+        MakePanelLabel("Label3", QStringLiteral("Maximum Possible Score Per Dog"), text, SetUpPnl);
+    NumDogsSpin = makeSpin("NumDogsSpin", GameOptions::NumDogsOption);
+    Label1 = MakePanelLabel("Label1", QStringLiteral("Number of Dogs in Colony"), text, SetUpPnl);
+    NumShotsSpin = makeSpin("NumShotsSpin", GameOptions::NumShotsOption);
+    Label2 = MakePanelLabel("Label2", QStringLiteral("Number of Shots in Gun"), text, SetUpPnl);
+    EscapeSpin = makeSpin("EscapeSpin", GameOptions::EscapeOption);
+    Label5 = MakePanelLabel("Label5", QStringLiteral("Escaped Dog Penalty"), text, SetUpPnl);
+    MissedSpin = makeSpin("MissedSpin", GameOptions::MissedOption);
+    Label6 = MakePanelLabel("Label6", QStringLiteral("Missed Shot Penalty"), text, SetUpPnl);
+    GameSpeedSpin = makeSpin("GameSpeedSpin", GameOptions::GameSpeedOption);
+    Label4 = MakePanelLabel("Label4", QStringLiteral("Game Speed"), text, SetUpPnl);
+    SetUpDone = MakeCheckButton("SetUpDone", QStringLiteral("OK"), SetUpPnl);
+}
+
+void TVorlanDogWindow::BuildScoresPanel() {
+    RecordPnl = MakeOverlayPanel("RecordPnl", this);
+    QFont text = font();
+    text.setStretch(PanelTextStretch);
+
+    Label8 = MakePanelLabel("Label8", QStringLiteral("All Time High Scores"), text, RecordPnl);
+    ScoreList = Make<TListBox>("ScoreList", RecordPnl);
+    ScoreList->setFont(text);
+    QPalette listColours = ScoreList->palette();
+    listColours.setColor(QPalette::Base, Qt::black);
+    listColours.setColor(QPalette::Text, TextRed);
+    ScoreList->setPalette(listColours);
+
+    Label13 = MakePanelLabel(
+        "Label13",
+        QStringLiteral("Your Score For Each Dog is Based on How Long the Dog was Visible When "
+                       "You Shot Him."),
+        text, RecordPnl);
+    Label13->setAlignment(Qt::AlignCenter);
+    Label13->setWordWrap(true);
+    Label13->setFixedSize(Label13->size());
+    QPalette background = Label13->palette();
+    background.setColor(QPalette::Window, Qt::black);
+    Label13->setPalette(background);
+    Label13->setAutoFillBackground(true);
+
+    HighScoreDone = MakeCheckButton("HighScoreDone", QStringLiteral("OK"), RecordPnl);
+
+    AddPnl = Make<TPanel>("AddPnl", RecordPnl);
+    AddPnl->SetBevels(TPanel::Bevel::Raised, TPanel::Bevel::None);
+    AddPnl->SetColour(Silver);
+    AddPnl->hide();
+    Edit1 = Make<QLineEdit>("Edit1", AddPnl);
+    Edit1->setText(QStringLiteral("Quib"));
+    AddHighScore = MakeCheckButton("AddHighScore", QStringLiteral("Add"), AddPnl);
+}
+
+void TVorlanDogWindow::SetTabOrder() {
+    for (QWidget* passive : std::initializer_list<QWidget*>{Panel1, SleepPnl, StatsPnl, SetUpPnl,
+                                                            RecordPnl, AddPnl, Label8, Label13})
+        passive->setFocusPolicy(Qt::NoFocus);
+    // The strip, then the options panel, then the scores panel with its name box.
+    const std::array<QWidget*, 16> chain{Scores,        EndGameBtn,      ShowSetUp,  StartGame,
+                                         Reload,        MaxDogScoreSpin, SetUpDone,  NumDogsSpin,
+                                         NumShotsSpin,  EscapeSpin,      MissedSpin, GameSpeedSpin,
+                                         HighScoreDone, ScoreList,       Edit1,      AddHighScore};
+    for (size_t i = 0; i + 1 < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i], chain[i + 1]);
+}
+
 void TVorlanDogWindow::WireEvents() {
     connect(Timer1, &QTimer::timeout, this, [this] { guard_->Run([this] { Timer1Timer(); }); });
     for (TImage* dog : Dogs())
@@ -195,13 +319,30 @@ void TVorlanDogWindow::WireEvents() {
                 [this, dog] { guard_->Run([this, dog] { Dog1Click(dog); }); });
     connect(BackGround, &TImage::Click, this,
             [this] { guard_->Run([this] { BackGroundClick(BackGround); }); });
-    for (TBitBtn* button : {Scores, EndGameBtn, ShowSetUp, StartGame, Reload})
+    for (TBitBtn* button :
+         {Scores, EndGameBtn, ShowSetUp, StartGame, Reload, SetUpDone, HighScoreDone, AddHighScore})
         connect(button, &TBitBtn::clicked, this,
                 [this, button] { guard_->Run([this, button] { ButtonsClick(button); }); });
+    Edit1->installEventFilter(this);
+    ScoreList->installEventFilter(this);
+    connect(guard_, &HandlerGuard::BoxesClosed, this, [this] {
+        if (shutdown_ != Shutdown::Failed)
+            return;
+        shutdown_ = Shutdown::Closing;
+        close();
+    });
 }
 
 std::array<TImage*, DogSlotCount> TVorlanDogWindow::Dogs() const {
     return {Dog1, Dog2, Dog3, Dog4, Dog5, Dog6, Dog7, Dog8, Dog9, Dog10};
+}
+
+std::array<TSpinEdit*, GameOptions::OptionCount> TVorlanDogWindow::OptionSpins() const {
+    return {MaxDogScoreSpin, NumDogsSpin, NumShotsSpin, EscapeSpin, MissedSpin, GameSpeedSpin};
+}
+
+std::array<TBitBtn*, 3> TVorlanDogWindow::DefaultButtons() const {
+    return {SetUpDone, HighScoreDone, AddHighScore};
 }
 
 QObject* TVorlanDogWindow::FindComponent(QStringView name) const {
@@ -214,6 +355,10 @@ QObject* TVorlanDogWindow::FindComponent(QStringView name) const {
 }
 
 void TVorlanDogWindow::FormCreate() {
+    if (profile_) {
+        scores_.LoadScores(*profile_);
+        LoadOptions(game_.Options(), *profile_);
+    }
     for (int n = 1; n <= DogSlotCount; ++n) {
         const std::string number = std::to_string(n);
         if (n < 5)
@@ -229,7 +374,11 @@ void TVorlanDogWindow::FormCreate() {
 }
 
 void TVorlanDogWindow::FormClose() {
-    // The shutdown saves land here.
+    if (!profile_)
+        return;
+    // A failed write throws: the scores are then not written either.
+    SaveOptions(game_.Options(), *profile_);
+    scores_.SaveScores(*profile_);
 }
 
 void TVorlanDogWindow::Timer1Timer() {
@@ -259,8 +408,60 @@ void TVorlanDogWindow::ButtonsClick(QObject* sender) {
         PanelCommand(sender);
 }
 
-void TVorlanDogWindow::PanelCommand(QObject*) {
-    // The options and scores panels hook their commands in here.
+void TVorlanDogWindow::PanelCommand(QObject* sender) {
+    if (sender == ShowSetUp) {
+        MainPnl->setEnabled(false);
+        SetUpPnl->show();
+    } else if (sender == SetUpDone) {
+        MainPnl->setEnabled(true);
+        SetUpPnl->hide();
+    } else if (sender == AddHighScore) {
+        scores_.AddEntry(Edit1->text());
+        AddPnl->hide();
+    } else if (sender == HighScoreDone) {
+        MainPnl->setEnabled(true);
+        AddPnl->hide();
+        RecordPnl->hide();
+    } else if (sender == Scores) {
+        MainPnl->setEnabled(false);
+        RecordPnl->show();
+    }
+}
+
+void TVorlanDogWindow::ShowScoreChange(const ScoreListChange& change) {
+    switch (change.kind) {
+    case ScoreListChange::Kind::Inserted:
+        ScoreList->InsertLines(change.first, scores_.Lines().mid(change.first, change.count));
+        break;
+    case ScoreListChange::Kind::Removed:
+        ScoreList->DeleteLines(change.first, change.count);
+        break;
+    case ScoreListChange::Kind::Reset:
+        ScoreList->ReplaceLines(scores_.Lines());
+        break;
+    }
+}
+
+bool TVorlanDogWindow::PressDefaultButton() {
+    for (TBitBtn* button : DefaultButtons()) {
+        if (button->isVisibleTo(this) && button->isEnabled()) {
+            button->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TVorlanDogWindow::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == Edit1 || watched == ScoreList) && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // A held Enter presses once, as on a focused button.
+            if (key->isAutoRepeat() || PressDefaultButton())
+                return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TVorlanDogWindow::SetCursorMode(std::string_view mode) {
@@ -299,16 +500,38 @@ void TVorlanDogWindow::PlaySoundCue(std::string_view name) {
 }
 
 void TVorlanDogWindow::GameEnded() {
-    // The high-score test runs here.
     emit GameOver();
+    // The high-score test; a score field that is no integer throws, and the handler that
+    // ended the game stops here.
+    if (scores_.Qualifies(game_.GetCounters().Score)) {
+        MainPnl->setEnabled(false);
+        RecordPnl->show();
+        AddPnl->show();
+    }
 }
 
 void TVorlanDogWindow::closeEvent(QCloseEvent* event) {
-    // A failed shutdown keeps the window open, so nothing of the run is lost unseen.
-    if (guard_->Run([this] { FormClose(); }))
-        event->accept();
-    else
+    switch (shutdown_) {
+    case Shutdown::NotAsked:
+        if (!guard_->Run([this] { FormClose(); })) {
+            // The box shows the failure from the event loop; the window goes once it has been
+            // closed, without a second attempt: the player can always quit, and the profile
+            // on disk is still the whole previous one.
+            shutdown_ = Shutdown::Failed;
+            event->ignore();
+            return;
+        }
+        break;
+    case Shutdown::Failed:
         event->ignore();
+        return;
+    case Shutdown::Closing:
+        break;
+    }
+    shutdown_ = Shutdown::Closing;
+    // A game still running is abandoned here: no later tick may end it.
+    Timer1->stop();
+    event->accept();
 }
 
 void TVorlanDogWindow::showEvent(QShowEvent* event) {

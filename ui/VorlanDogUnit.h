@@ -3,6 +3,8 @@
 #include "CursorModes.h"
 #include "Game.h"
 #include "GamePorts.h"
+#include "HighScores.h"
+#include "IniFile.h"
 #include "QtEventPump.h"
 #include "SoundCues.h"
 #include "SystemPorts.h"
@@ -15,6 +17,7 @@
 #include <optional>
 
 class QLabel;
+class QLineEdit;
 class QTimer;
 
 namespace varmintix {
@@ -22,7 +25,9 @@ namespace varmintix {
 class HandlerGuard;
 class TBitBtn;
 class TImage;
+class TListBox;
 class TPanel;
+class TSpinEdit;
 
 // What the window reads time and random numbers from, waits with and plays sounds on. A port
 // left empty is the window's own: the machine's steady clock, a Mersenne Twister, the nested
@@ -35,8 +40,11 @@ struct WindowPorts {
 };
 
 struct WindowSetup {
-    QString fontFamily;  // the embedded window font, registered before the window is made
-    QString profilePath; // the INI file the start-up and shutdown sequences use
+    QString fontFamily; // the embedded window font, registered before the window is made
+    // The INI file the start-up and shutdown sequences read and write; the program passes
+    // ProfileFile(QCoreApplication::applicationFilePath()). Empty: no profile at all, nothing
+    // is read or written (a window rendered only to be looked at).
+    QString profilePath;
     WindowPorts ports;
 };
 
@@ -44,6 +52,8 @@ struct WindowSetup {
 // its description, then runs FormCreate; from then on Timer1 ticks every 20 ms for its whole
 // life. The rules decide everything; the window routes input to them and shows what they say.
 // It lives for the whole program and must not be deleted from inside one of its handlers.
+// Closing it saves the options, then the scores; a save that fails is shown in the failure
+// box, nothing more is written, and the window closes once the box has been closed.
 class TVorlanDogWindow : public QWidget, private GameView {
     Q_OBJECT
 
@@ -57,6 +67,7 @@ public:
     const Game& Model() const { return game_; }
     GameOptions& Options() { return game_.Options(); }
     const QString& ProfilePath() const { return profilePath_; }
+    const HighScores& ScoreTable() const { return scores_; }
     const CursorTable& ScreenCursors() const { return cursors_; }
     HandlerGuard& Guard() const { return *guard_; }
 
@@ -109,9 +120,36 @@ public:
     TPanel* TimePnl = nullptr;
     QLabel* ScoreLbl = nullptr;
     TPanel* ScorePnl = nullptr;
+    TPanel* SetUpPnl = nullptr;
+    TSpinEdit* MaxDogScoreSpin = nullptr;
+    QLabel* Label3 = nullptr;
+    TSpinEdit* NumDogsSpin = nullptr;
+    QLabel* Label1 = nullptr;
+    TSpinEdit* NumShotsSpin = nullptr;
+    QLabel* Label2 = nullptr;
+    TSpinEdit* EscapeSpin = nullptr;
+    QLabel* Label5 = nullptr;
+    TSpinEdit* MissedSpin = nullptr;
+    QLabel* Label6 = nullptr;
+    TSpinEdit* GameSpeedSpin = nullptr;
+    QLabel* Label4 = nullptr;
+    TBitBtn* SetUpDone = nullptr;
+    TPanel* RecordPnl = nullptr;
+    QLabel* Label8 = nullptr;
+    TListBox* ScoreList = nullptr;
+    QLabel* Label13 = nullptr;
+    TBitBtn* HighScoreDone = nullptr;
+    TPanel* AddPnl = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    TBitBtn* AddHighScore = nullptr;
     QTimer* Timer1 = nullptr;
 
     std::array<TImage*, DogSlotCount> Dogs() const;
+    // The six option fields in option order (ids "1" to "6").
+    std::array<TSpinEdit*, GameOptions::OptionCount> OptionSpins() const;
+    // The default buttons in window order: Enter in the name field or the list presses the
+    // first of them that is shown and enabled.
+    std::array<TBitBtn*, 3> DefaultButtons() const;
 
 signals:
     // A game has just ended (End, the winning hit or the time limit).
@@ -120,6 +158,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // GameView: what the rules make visible and audible.
@@ -131,9 +170,18 @@ private:
     void GameEnded() override;
 
     void BuildComponents();
+    void BuildOptionsPanel();
+    void BuildScoresPanel();
+    void SetTabOrder();
     void WireEvents();
     // The commands that only act between games: the overlay panels.
     void PanelCommand(QObject* sender);
+    void ShowScoreChange(const ScoreListChange& change);
+    bool PressDefaultButton();
+
+    // Where the close request stands: not yet asked, a failed save whose box must be closed
+    // before the window goes, or saved (or failed and shown) and closing.
+    enum class Shutdown { NotAsked, Failed, Closing };
 
     SteadyClock steadyClock_;
     UniformRandom uniformRandom_;
@@ -146,10 +194,13 @@ private:
     CursorTable cursors_;
     Game game_;
     QString profilePath_;
+    std::optional<IniFile> profile_;
+    HighScores scores_;
     QString fontFamily_;
     HandlerGuard* guard_ = nullptr;
     std::optional<CursorModes> cursorModes_;
     bool placed_ = false;
+    Shutdown shutdown_ = Shutdown::NotAsked;
 };
 
 } // namespace varmintix

@@ -20,6 +20,9 @@ struct ComponentPlace {
 inline constexpr int ClientWidth = 516;
 inline constexpr int ClientHeight = 506;
 
+// A width and height of 0: the component (a label) is sized to its text.
+inline constexpr int SizedToText = 0;
+
 inline constexpr std::array MainWindowPlaces{
     ComponentPlace{"MainPnl", "", 0, 0, 516, 388},
     ComponentPlace{"BackGround", "MainPnl", 2, 2, 512, 384},
@@ -55,6 +58,30 @@ inline constexpr std::array MainWindowPlaces{
     ComponentPlace{"TimePnl", "StatsPnl", 254, 21, 50, 30},
     ComponentPlace{"ScoreLbl", "StatsPnl", 304, 5, 50, 16},
     ComponentPlace{"ScorePnl", "StatsPnl", 304, 21, 50, 30},
+    // The options panel; its fields in option order, so the options visit them in that order.
+    ComponentPlace{"SetUpPnl", "", 112, 131, 294, 178},
+    ComponentPlace{"MaxDogScoreSpin", "SetUpPnl", 4, 145, 45, 26},
+    ComponentPlace{"Label3", "SetUpPnl", 54, 150, SizedToText, SizedToText},
+    ComponentPlace{"NumDogsSpin", "SetUpPnl", 4, 117, 45, 26},
+    ComponentPlace{"Label1", "SetUpPnl", 54, 122, SizedToText, SizedToText},
+    ComponentPlace{"NumShotsSpin", "SetUpPnl", 4, 89, 45, 26},
+    ComponentPlace{"Label2", "SetUpPnl", 54, 94, SizedToText, SizedToText},
+    ComponentPlace{"EscapeSpin", "SetUpPnl", 4, 61, 45, 26},
+    ComponentPlace{"Label5", "SetUpPnl", 54, 66, SizedToText, SizedToText},
+    ComponentPlace{"MissedSpin", "SetUpPnl", 4, 33, 45, 26},
+    ComponentPlace{"Label6", "SetUpPnl", 54, 38, SizedToText, SizedToText},
+    ComponentPlace{"GameSpeedSpin", "SetUpPnl", 4, 5, 45, 26},
+    ComponentPlace{"Label4", "SetUpPnl", 54, 10, SizedToText, SizedToText},
+    ComponentPlace{"SetUpDone", "SetUpPnl", 212, 10, 69, 33},
+    // The scores panel lies above the options panel; the name box covers Label13.
+    ComponentPlace{"RecordPnl", "", 78, 113, 360, 220},
+    ComponentPlace{"Label8", "RecordPnl", 11, 13, 135, 16},
+    ComponentPlace{"ScoreList", "RecordPnl", 11, 34, 136, 131},
+    ComponentPlace{"Label13", "RecordPnl", 178, 60, 139, 85},
+    ComponentPlace{"HighScoreDone", "RecordPnl", 45, 172, 69, 33},
+    ComponentPlace{"AddPnl", "RecordPnl", 164, 12, 182, 196},
+    ComponentPlace{"Edit1", "AddPnl", 31, 101, 121, 24},
+    ComponentPlace{"AddHighScore", "AddPnl", 57, 155, 69, 33},
 };
 
 // The place of a component by its exact name; throws std::out_of_range for an unknown name.

@@ -1,7 +1,8 @@
 #pragma once
 
-// The real window with a fake clock, a scripted random source, a pump that moves the clock
-// and a sound output that records which embedded cue it was handed.
+// The real window with a fake clock, a scripted random source, a pump that moves the clock,
+// a sound output that records which embedded cue it was handed, and a profile file of its own
+// in a temporary folder.
 
 #include "Assets.h"
 #include "BitBtn.h"
@@ -11,6 +12,8 @@
 #include "SoundCues.h"
 #include "VorlanDogUnit.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -68,6 +71,14 @@ protected:
     static constexpr uint32_t StartTime = 5'000'000;
 
     void SetUp() override {
+        ASSERT_TRUE(profileFolder.isValid());
+        profilePath = profileFolder.filePath(QStringLiteral("varmintix.ini"));
+        OpenWindow();
+    }
+
+    // A fresh window over the profile as it is now, as a new run of the program would make.
+    void OpenWindow() {
+        window.reset();
         window = std::make_unique<TVorlanDogWindow>(MakeSetup());
         // Ticks come from the test, one by one, on the fake clock.
         window->Timer1->stop();
@@ -77,8 +88,20 @@ protected:
 
     WindowSetup MakeSetup() {
         WindowSetup setup;
+        setup.profilePath = profilePath;
         setup.ports = {&clock, &random, &pump, &sound};
         return setup;
+    }
+
+    void WriteProfile(const QByteArray& bytes) {
+        QFile file(profilePath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    // The profile's bytes; empty when there is no file.
+    QByteArray ProfileBytes() const {
+        QFile file(profilePath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     QWindow* Handle() const { return window->windowHandle(); }
@@ -125,6 +148,8 @@ protected:
         return shown;
     }
 
+    QTemporaryDir profileFolder;
+    QString profilePath;
     FakeClock clock{StartTime};
     ScriptedRandom random;
     FakePump pump{clock};

@@ -45,8 +45,11 @@ TEST_F(WindowLayout, EveryComponentSitsWhereTheDescriptionPlacesIt) {
         QPoint origin;
         if (const auto* panel = qobject_cast<const TPanel*>(parent))
             origin = panel->ClientOrigin();
-        EXPECT_EQ(component->geometry(),
-                  QRect(origin + QPoint(place.left, place.top), QSize(place.width, place.height)));
+        const QPoint at = origin + QPoint(place.left, place.top);
+        if (place.width == SizedToText)
+            EXPECT_EQ(component->geometry(), QRect(at, component->sizeHint()));
+        else
+            EXPECT_EQ(component->geometry(), QRect(at, QSize(place.width, place.height)));
     }
 }
 
