@@ -1,20 +1,10 @@
 #include "BmpWriter.h"
 
+#include "ByteWriter.h"
+
 #include <stdexcept>
 
 namespace assetgen {
-namespace {
-
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(uint8_t(v));
-    out.push_back(uint8_t(v >> 8));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    Put16(out, v & 0xffff);
-    Put16(out, v >> 16);
-}
-
-} // namespace
 
 std::vector<uint8_t> EncodeBmp(const IndexedImage& image, int bitsPerPixel) {
     if (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8)
@@ -34,21 +24,21 @@ std::vector<uint8_t> EncodeBmp(const IndexedImage& image, int bitsPerPixel) {
     out.reserve(headerBytes + pixelBytes);
     out.push_back('B');
     out.push_back('M');
-    Put32(out, headerBytes + pixelBytes);
-    Put32(out, 0);
-    Put32(out, headerBytes);
+    Put32LE(out, headerBytes + pixelBytes);
+    Put32LE(out, 0);
+    Put32LE(out, headerBytes);
 
-    Put32(out, 40);
-    Put32(out, uint32_t(image.width));
-    Put32(out, uint32_t(image.height)); // positive: rows stored bottom-up
-    Put16(out, 1);
-    Put16(out, uint32_t(bitsPerPixel));
-    Put32(out, 0); // no compression
-    Put32(out, pixelBytes);
-    Put32(out, 2835); // 72 dots per inch
-    Put32(out, 2835);
-    Put32(out, uint32_t(colours));
-    Put32(out, 0);
+    Put32LE(out, 40);
+    Put32LE(out, uint32_t(image.width));
+    Put32LE(out, uint32_t(image.height)); // positive: rows stored bottom-up
+    Put16LE(out, 1);
+    Put16LE(out, uint32_t(bitsPerPixel));
+    Put32LE(out, 0); // no compression
+    Put32LE(out, pixelBytes);
+    Put32LE(out, 2835); // 72 dots per inch
+    Put32LE(out, 2835);
+    Put32LE(out, uint32_t(colours));
+    Put32LE(out, 0);
     for (const Rgb& c : image.palette) {
         out.push_back(c.b);
         out.push_back(c.g);

@@ -5,6 +5,7 @@
 #include "Cursors.h"
 #include "Icon.h"
 #include "Landscape.h"
+#include "PngWriter.h"
 #include "Sounds.h"
 #include "WavWriter.h"
 
@@ -18,7 +19,10 @@ std::vector<GeneratedFile> GenerateAssets() {
     files.push_back({"pictures/Start.bmp", EncodeBmp(MakeStartPicture(), 8)});
     files.push_back({"pictures/Reload.bmp", EncodeBmp(MakeReloadPicture(), 8)});
     files.push_back({"pictures/CheckMark.bmp", EncodeBmp(MakeCheckMarkPicture(), 8)});
-    files.push_back({"pictures/MAINICON.bmp", EncodeBmp(MakeMainIcon(), 4)});
+    const IndexedImage icon = MakeMainIcon();
+    files.push_back({"pictures/MAINICON.bmp", EncodeBmp(icon, 4)});
+    // The same icon for the desktop's menus, which read PNG.
+    files.push_back({"desktop/varmintix.png", EncodePngWithTransparentGround(icon)});
 
     const MonoCursor sight = MakeSightCursor();
     files.push_back({"cursors/SIGHT.bmp", EncodeBmp(sight.bitmap, 1)});
