@@ -14,13 +14,14 @@ install(CODE "
     message(STATUS \"Linking: \${bin}/varmintix\")
 ")
 
-# The menu entry names the program by its full path: ~/.local/bin is not on every PATH.
+# The menu entry names the program by its full path: ~/.local/bin is not on every PATH. It is
+# written straight into the prefix, so installs into several prefixes do not share a file.
 install(CODE "
     set(VARMINTIX_DESKTOP_EXEC \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/varmintix\")
-    configure_file(\"${CMAKE_CURRENT_LIST_DIR}/varmintix.desktop.in\"
-                   \"${CMAKE_BINARY_DIR}/varmintix.desktop\" @ONLY)
+    set(entry \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/varmintix.desktop\")
+    configure_file(\"${CMAKE_CURRENT_LIST_DIR}/varmintix.desktop.in\" \"\${entry}\" @ONLY)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${entry}\")
+    message(STATUS \"Writing: \${entry}\")
 ")
-install(FILES ${CMAKE_BINARY_DIR}/varmintix.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/assets/desktop/varmintix.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
