@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -34,22 +35,28 @@ using varmintix::e2e::GameRun;
 constexpr int TimerMs = 20;
 constexpr int PaceDelayMs = 5;
 
-// The floor: what any window with a 20 ms timer costs. With `spin`, every tick instead burns
-// a 5 ms wait processing events in a loop, as a pacing wait that spins would.
-int RunBareWindow(bool spin) {
+enum class Wait { None, Nested, Spinning };
+
+// The floor: what any window with a 20 ms timer costs. With a wait, every tick also waits
+// 5 ms handling events: in a nested event loop as the game does, or spinning in a loop.
+int RunBareWindow(Wait wait) {
     QWidget window;
     window.setFixedSize(516, 506);
     window.setWindowTitle(QStringLiteral("Baseline"));
     QTimer timer;
     timer.setTimerType(Qt::PreciseTimer);
     timer.setInterval(TimerMs);
-    QObject::connect(&timer, &QTimer::timeout, [spin] {
-        if (!spin)
-            return;
-        QElapsedTimer wait;
-        wait.start();
-        while (wait.elapsed() < PaceDelayMs)
-            QCoreApplication::processEvents();
+    QObject::connect(&timer, &QTimer::timeout, [wait] {
+        if (wait == Wait::Nested) {
+            QEventLoop loop;
+            QTimer::singleShot(PaceDelayMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+            loop.exec();
+        } else if (wait == Wait::Spinning) {
+            QElapsedTimer waited;
+            waited.start();
+            while (waited.elapsed() < PaceDelayMs)
+                QCoreApplication::processEvents();
+        }
     });
     timer.start();
     window.show();
@@ -90,13 +97,11 @@ double Median(std::vector<double> values) {
 
 class Baseline {
 public:
-    Baseline(Desktop& desktop, bool spin) {
+    Baseline(Desktop& desktop, const char* mode) {
         QProcessEnvironment environment = desktop.Environment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         process_.setProcessEnvironment(environment);
-        process_.start(
-            QCoreApplication::applicationFilePath(),
-            {spin ? QStringLiteral("--spinning-window") : QStringLiteral("--bare-window")});
+        process_.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(mode)});
         process_.waitForStarted();
     }
     ~Baseline() {
@@ -114,9 +119,14 @@ private:
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
-        if (arg == "--bare-window" || arg == "--spinning-window") {
-            QApplication app(argc, argv);
-            return RunBareWindow(arg == "--spinning-window");
+        const std::pair<const char*, Wait> modes[] = {{"--bare-window", Wait::None},
+                                                      {"--waiting-window", Wait::Nested},
+                                                      {"--spinning-window", Wait::Spinning}};
+        for (const auto& [name, wait] : modes) {
+            if (arg == name) {
+                QApplication app(argc, argv);
+                return RunBareWindow(wait);
+            }
         }
     }
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
@@ -131,18 +141,21 @@ int main(int argc, char** argv) {
     const int rounds = std::max(1, options.value(QStringLiteral("rounds")).toInt());
 
     Desktop desktop;
-    std::vector<double> bareIdle, gameIdle, barePlaying, gamePlaying, spinning;
+    std::vector<double> bareIdle, gameIdle, barePlaying, gamePlaying, waiting, spinning;
     for (int round = 1; round <= rounds; ++round) {
-        Baseline bare(desktop, false);
-        Baseline spin(desktop, true);
+        Baseline bare(desktop, "--bare-window");
+        Baseline wait(desktop, "--waiting-window");
+        Baseline spin(desktop, "--spinning-window");
         // The real game's own profile would slow nothing down; the default options play.
         GameRun game(desktop, {}, QByteArray());
         QThread::sleep(2); // start-up settles
 
-        const std::vector<double> idle = CpuPercent({bare.Pid(), game.Pid(), spin.Pid()}, seconds);
+        const std::vector<double> idle =
+            CpuPercent({bare.Pid(), game.Pid(), wait.Pid(), spin.Pid()}, seconds);
         bareIdle.push_back(idle[0]);
         gameIdle.push_back(idle[1]);
-        spinning.push_back(idle[2]);
+        waiting.push_back(idle[2]);
+        spinning.push_back(idle[3]);
 
         const varmintix::ComponentPlace& strip = varmintix::PlaceOf("Panel1");
         const varmintix::ComponentPlace& start = varmintix::PlaceOf("StartGame");
@@ -153,14 +166,15 @@ int main(int argc, char** argv) {
         barePlaying.push_back(playing[0]);
         gamePlaying.push_back(playing[1]);
         std::printf("round %d: bare %.2f %%, idle %.2f %%, bare %.2f %%, playing %.2f %%, "
-                    "spinning wait %.2f %%\n",
-                    round, idle[0], idle[1], playing[0], playing[1], idle[2]);
+                    "nested wait %.2f %%, spinning wait %.2f %%\n",
+                    round, idle[0], idle[1], playing[0], playing[1], idle[2], idle[3]);
     }
 
     const double floorIdle = Median(bareIdle);
     const double floorPlaying = Median(barePlaying);
     const double idle = Median(gameIdle);
     const double playing = Median(gamePlaying);
+    const double nested = Median(waiting);
     const double spin = Median(spinning);
     std::printf("\nCPU per second of wall time, %% of one core (median of %d rounds of %d s)\n",
                 rounds, seconds);
@@ -169,6 +183,8 @@ int main(int argc, char** argv) {
                 idle / floorIdle);
     std::printf("  game playing               %6.2f %%   %.2f x the floor beside it (%.2f %%)\n",
                 playing, playing / floorPlaying, floorPlaying);
+    std::printf("  bare window, nested wait   %6.2f %%   %.2f x the floor\n", nested,
+                nested / floorIdle);
     std::printf("  bare window, spinning wait %6.2f %%   %.2f x the floor\n", spin,
                 spin / floorIdle);
     const bool within = playing <= 3 * floorPlaying;
