@@ -7,12 +7,16 @@
 #include "Assets.h"
 #include "BitBtn.h"
 #include "FakePorts.h"
+#include "HandlerGuard.h"
 #include "Image.h"
 #include "Panel.h"
 #include "SoundCues.h"
 #include "VorlanDogUnit.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -64,6 +68,31 @@ public:
     std::vector<std::string> cues;
     std::function<void(const std::string&)> onPlay; // runs as the cue starts
     std::string failNext;                           // the next Play fails with this message
+};
+
+// Closes every failure box with its OK as soon as it opens, and keeps the texts they showed.
+class BoxCloser {
+public:
+    explicit BoxCloser(HandlerGuard& guard) {
+        QObject::connect(&guard, &HandlerGuard::FailureShown, &poll_,
+                         [this](const QString& text) { texts.push_back(text); });
+        QObject::connect(&poll_, &QTimer::timeout, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->button(QMessageBox::Ok)->click();
+        });
+        poll_.start(5);
+    }
+
+    // Lets the event loop run until `count` boxes have been shown and closed.
+    bool WaitForBoxes(size_t count, int timeoutMs = 3000) {
+        return QTest::qWaitFor(
+            [&] { return texts.size() >= count && !QApplication::activeModalWidget(); }, timeoutMs);
+    }
+
+    std::vector<QString> texts;
+
+private:
+    QTimer poll_;
 };
 
 class WindowTest : public ::testing::Test {
@@ -121,6 +150,33 @@ protected:
     }
     // A spot of bare landscape far from every burrow.
     void ClickBareLandscape() { ClickLandscapeAt({40, 40}); }
+
+    // Key events go to whatever has the focus, as on a real keyboard.
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(Handle(), key, modifiers);
+    }
+    void MakeActive() {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    // Pops up and shoots `count` dogs one after another, at the given slots in turn; each is
+    // hit 0.1 s after it popped up.
+    void ShootDogs(int32_t count, std::vector<int> burrows = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) {
+        for (int32_t shot = 0; shot < count; ++shot) {
+            const int slot = burrows.at(static_cast<size_t>(shot) % burrows.size());
+            PopUp(slot);
+            clock.Advance(100);
+            ClickDog(slot);
+        }
+    }
+    // Starts a game and shoots the whole colony; returns the final score.
+    int32_t WinAGame() {
+        Press(window->StartGame);
+        ShootDogs(window->Options().NumDogs());
+        EXPECT_FALSE(window->Model().State().Running) << "the game was not won";
+        return Model().Score;
+    }
 
     void Tick(uint32_t advanceMs = 20) {
         clock.Advance(advanceMs);
