@@ -139,6 +139,32 @@ TEST_F(HighScoreEntry, NamesAreAddedAsTyped) {
     }
 }
 
+// With 19 stored entries an Add makes 21 lines, all shown; the close stores the first 19
+// entries and the list follows the cut.
+TEST_F(HighScoreEntry, TheListShowsEveryLineAndTheCloseKeepsTwentyOfThem) {
+    QByteArray profile = "[High Scores]\n";
+    QStringList stored;
+    for (int i = 19; i >= 1; --i) {
+        stored.append(QStringLiteral("%1 P%2").arg(i * 10).arg(i));
+        profile += stored.back().toUtf8() + "=\n";
+    }
+    WriteProfile(profile);
+    OpenWindow();
+    const int32_t score = WinAGame();
+    ASSERT_GT(score, 190);
+    Press(window->AddHighScore);
+    const QStringList all = QStringList{"28790 Quib", Line(score, "Quib")} + stored;
+    EXPECT_EQ(Shown(), all);
+
+    ASSERT_TRUE(window->close());
+    EXPECT_EQ(Shown(), all.mid(0, 20));
+    EXPECT_EQ(window->ScoreTable().Lines(), all.mid(0, 20));
+    QByteArray expected = "[High Scores]\n";
+    for (const QString& line : all.mid(1, 19))
+        expected += line.toUtf8() + "=\n";
+    EXPECT_TRUE(ProfileBytes().endsWith(expected)) << ProfileBytes().toStdString();
+}
+
 // A game started under the open name box cannot score; Add afterwards still files the score
 // that opened the box, not the 0 of the later game.
 TEST_F(HighScoreEntry, AddFilesTheQualifyingScoreAfterAGamePlayedUnderTheNameBox) {
