@@ -120,6 +120,37 @@ BENCHMARK(BM_ShutdownSave)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The shutdown save of an ordinary profile: the options and 19 entries, nothing foreign, as the
+// window does it (options, then scores), against one QSaveFile rewrite of the same bytes.
+void BM_ShutdownSaveOrdinaryProfile(benchmark::State& state) {
+    const ProfileOnDisk profile(QByteArray{});
+    const ShutdownState states[2] = {MakeState(20, "Alpha"), MakeState(80, "Bravo")};
+    IniFile ini = profile.Store();
+    int turn = 0;
+    for (auto _ : state) {
+        ShutdownState s = states[turn++ % 2];
+        SaveOptions(s.options, ini);
+        s.scores.SaveScores(ini);
+    }
+}
+BENCHMARK(BM_ShutdownSaveOrdinaryProfile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RewriteOrdinaryProfileOnce(benchmark::State& state) {
+    ShutdownState saved = MakeState(20, "Alpha");
+    const ProfileOnDisk profile(QByteArray{});
+    IniFile ini = profile.Store();
+    SaveOptions(saved.options, ini);
+    saved.scores.SaveScores(ini);
+    QFile written(profile.Path());
+    const QByteArray bytes = written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+    for (auto _ : state) {
+        QSaveFile file(profile.Path());
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            state.SkipWithError("write failed");
+    }
+}
+BENCHMARK(BM_RewriteOrdinaryProfileOnce)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Start-up reads of the same profile.
 void BM_StartupLoad(benchmark::State& state) {
     const ProfileOnDisk profile(ForeignProfile(ForeignLines));
