@@ -81,17 +81,21 @@ QProcessEnvironment Desktop::Environment() const {
     return environment;
 }
 
+QStringList Desktop::FindWindows(const QString& title) {
+    QProcess search;
+    search.setProcessEnvironment(Environment());
+    search.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                  QStringLiteral("--name"), u'^' + title + u'$'});
+    search.waitForFinished(5000);
+    return QString::fromLatin1(search.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
 QString Desktop::FindWindow(const QString& title, std::chrono::milliseconds timeout) {
     QString found;
     WaitUntil(
         [&] {
-            QProcess search;
-            search.setProcessEnvironment(Environment());
-            search.start(QStringLiteral("xdotool"),
-                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                          QStringLiteral("--name"), u'^' + title + u'$'});
-            search.waitForFinished(5000);
-            found = QString::fromLatin1(search.readAllStandardOutput()).split(u'\n').value(0);
+            found = FindWindows(title).value(0);
             return !found.isEmpty();
         },
         timeout, std::chrono::milliseconds(100));

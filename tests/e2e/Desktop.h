@@ -53,6 +53,8 @@ public:
 
     // The id of the visible top-level window with exactly this title, waiting for it.
     QString FindWindow(const QString& title, std::chrono::milliseconds timeout);
+    // Every visible top-level window with exactly this title, now.
+    QStringList FindWindows(const QString& title);
     QRect Geometry(const QString& window);
     SizeHints NormalHints(const QString& window);
     // Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW).

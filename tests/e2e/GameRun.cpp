@@ -3,22 +3,50 @@
 #include <QDir>
 #include <QFile>
 
+#include <grp.h>
+#include <pwd.h>
+#include <unistd.h>
+
 namespace varmintix::e2e {
 
 GameRun::GameRun(Desktop& desktop, const QProcessEnvironment& extra, const QByteArray& profile)
-    : desktop_(desktop) {
+    : GameRun(desktop, Setup{profile, extra, false}) {}
+
+GameRun::GameRun(Desktop& desktop, const Setup& setup) : desktop_(desktop) {
+    const QProcessEnvironment& extra = setup.extra;
     if (!folder_.isValid())
         throw DesktopError("no temporary folder");
     const QString program = folder_.filePath(QStringLiteral("varmintix"));
     if (!QFile::copy(QStringLiteral(VARMINTIX_BINARY), program))
         throw DesktopError("cannot copy " VARMINTIX_BINARY);
-    QFile ini(folder_.filePath(QStringLiteral("varmintix.ini")));
-    if (!ini.open(QIODevice::WriteOnly) || ini.write(profile) != profile.size())
-        throw DesktopError("cannot write the profile");
-    ini.close();
+    if (setup.profile) {
+        QFile ini(ProfilePath());
+        if (!ini.open(QIODevice::WriteOnly) || ini.write(*setup.profile) != setup.profile->size())
+            throw DesktopError("cannot write the profile");
+    }
     const QString runtime = folder_.filePath(QStringLiteral("runtime"));
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (setup.readOnlyFolder) {
+        // Root writes anywhere, whatever the modes say: the game then runs as "nobody", who
+        // may read and run what is in the folder but not add to it.
+        if (::geteuid() == 0) {
+            const passwd* nobody = ::getpwnam("nobody");
+            if (!nobody)
+                throw DesktopError("running as root and there is no user nobody");
+            const uid_t uid = nobody->pw_uid;
+            const gid_t gid = nobody->pw_gid;
+            if (::chown(runtime.toLocal8Bit().constData(), uid, gid) != 0)
+                throw DesktopError("cannot hand the runtime folder to nobody");
+            process_.setChildProcessModifier([uid, gid] {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+                    ::_exit(127);
+            });
+        }
+        QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::ExeOwner |
+                                                  QFile::ReadGroup | QFile::ExeGroup |
+                                                  QFile::ReadOther | QFile::ExeOther);
+    }
 
     QProcessEnvironment environment = desktop.Environment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -61,6 +89,19 @@ GameRun::~GameRun() {
             process_.waitForFinished();
         }
     }
+    // Ours again, so that the folder can go.
+    QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QString GameRun::ProfilePath() const {
+    return folder_.filePath(QStringLiteral("varmintix.ini"));
+}
+
+std::optional<QByteArray> GameRun::Profile() const {
+    QFile ini(ProfilePath());
+    if (!ini.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return ini.readAll();
 }
 
 QImage GameRun::Look() const {

@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <optional>
+
 namespace varmintix::e2e {
 
 class GameRun {
@@ -15,8 +17,16 @@ public:
     // Dogs pop up fast with game speed 5, once the profile is read at start-up.
     static constexpr const char* FastProfile = "[DogOptions]\n6=5\n";
 
+    struct Setup {
+        std::optional<QByteArray> profile = QByteArray(FastProfile); // none: no file at all
+        QProcessEnvironment extra;
+        // The program may not write to its folder: as root it runs as user "nobody".
+        bool readOnlyFolder = false;
+    };
+
     explicit GameRun(Desktop& desktop, const QProcessEnvironment& extra = {},
                      const QByteArray& profile = FastProfile);
+    GameRun(Desktop& desktop, const Setup& setup);
     ~GameRun();
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
@@ -35,6 +45,11 @@ public:
     int ExitCode() const { return process_.exitCode(); }
     QProcess::ExitStatus ExitStatus() const { return process_.exitStatus(); }
     QString Output(); // what it printed on both channels so far
+
+    QString Folder() const { return folder_.path(); }
+    QString ProfilePath() const;
+    // The profile file's bytes; nullopt when there is none.
+    std::optional<QByteArray> Profile() const;
 
 private:
     Desktop& desktop_;

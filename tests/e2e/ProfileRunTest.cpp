@@ -1,0 +1,273 @@
+// The profile as the real program leaves it: runs under the private X server, driven with
+// real clicks and keys, ended with a real close request, and the file read afterwards.
+
+#include "Desktop.h"
+#include "GameRun.h"
+#include "ReferenceLook.h"
+
+#include "Assets.h"
+#include "Panel.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace varmintix::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Whether `part` appears somewhere in `whole`, pixel for pixel within the usual tolerance.
+bool Contains(const QImage& whole, const QImage& part) {
+    for (int y = 0; y + part.height() <= whole.height(); ++y)
+        for (int x = 0; x + part.width() <= whole.width(); ++x)
+            if (DifferentPixels(whole.copy(x, y, part.width(), part.height()), part) == 0)
+                return true;
+    return false;
+}
+
+const QByteArray DefaultOptions = "[DogOptions]\n1=60\n2=10\n3=50\n4=10\n5=10\n6=3\n";
+
+class ProfileRun : public ::testing::Test {
+protected:
+    void SetUp() override { desktop = std::make_unique<Desktop>(); }
+    void TearDown() override {
+        if (HasFailure() && game)
+            std::cerr << "The game printed:\n" << game->Output().toStdString() << '\n';
+    }
+
+    void Start(GameRun::Setup setup) {
+        game.reset();
+        game = std::make_unique<GameRun>(*desktop, setup);
+    }
+    void Start(std::optional<QByteArray> profile) {
+        Start(GameRun::Setup{std::move(profile), {}, false});
+    }
+
+    // The close button, and the program's end; returns the profile it left.
+    std::optional<QByteArray> CloseAndRead() {
+        desktop->RequestClose(game->Window());
+        const bool ended = game->WaitForExit(15s);
+        EXPECT_TRUE(ended) << "the close request did not end the program";
+        if (!ended)
+            return std::nullopt;
+        EXPECT_EQ(game->ExitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(game->ExitCode(), 0);
+        return game->Profile();
+    }
+
+    void Click(const char* component) const {
+        game->ClickAt(reference.PlaceOf(component).center());
+    }
+    // Clicks into a text box and replaces its text by typing.
+    void TypeInto(const char* component, const QString& text) const {
+        Click(component);
+        desktop->Xdotool(
+            {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")});
+        if (!text.isEmpty())
+            desktop->Xdotool(
+                {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+    }
+
+    // True once the screen shows the component as the reference renders it.
+    bool Shows(const QImage& expected, const char* component,
+               std::chrono::milliseconds timeout = 5s, int allowed = 0) const {
+        const QRect where = reference.PlaceOf(component);
+        return WaitUntil(
+            [&] {
+                return DifferentPixels(game->Look().copy(where), expected.copy(where)) <= allowed;
+            },
+            timeout);
+    }
+
+    // Start, a miss, End, the options panel opened and closed: a short run.
+    void PlayAShortGame() {
+        Click("StartGame");
+        const QImage awake = reference.Render(
+            [](TVorlanDogWindow& w) { w.SleepPnl->SetCaption(QStringLiteral("Awake")); });
+        ASSERT_TRUE(Shows(awake, "SleepPnl")) << "Start did not wake the game";
+        game->ClickAt({40, 40});
+        Click("EndGameBtn");
+        const QImage asleep = reference.Render(
+            [](TVorlanDogWindow& w) { w.SleepPnl->SetCaption(QStringLiteral("Sleeping")); });
+        ASSERT_TRUE(Shows(asleep, "SleepPnl")) << "End did not put the game to sleep";
+        Click("ShowSetUp");
+        Click("SetUpDone");
+    }
+
+    ReferenceLook reference;
+    std::unique_ptr<Desktop> desktop;
+    std::unique_ptr<GameRun> game;
+};
+
+TEST_F(ProfileRun, AFirstRunWritesExactlyTheDefaultOptions) {
+    Start(std::nullopt);
+    PlayAShortGame();
+    const std::optional<QByteArray> written = CloseAndRead();
+    ASSERT_TRUE(written.has_value()) << "no profile was written";
+    EXPECT_EQ(*written, DefaultOptions);
+    EXPECT_FALSE(written->contains("High Scores"));
+}
+
+// Typed into the panel, stepped with an arrow, clamped by OK; the next run shows the values it
+// read and writes them back unchanged.
+TEST_F(ProfileRun, OptionsTypedInThePanelSurviveARestart) {
+    Start(std::nullopt);
+    Click("ShowSetUp");
+    TypeInto("GameSpeedSpin", QStringLiteral("4"));
+    TypeInto("NumShotsSpin", QStringLiteral("7"));
+    TypeInto("NumDogsSpin", QStringLiteral("500")); // clamped to 100 when the field is left
+    TypeInto("MissedSpin", QStringLiteral("25"));
+    const QRect up = reference.PlaceOf("EscapeSpin");
+    game->ClickAt({up.right() - 5, up.top() + 6}); // its up arrow
+    Click("SetUpDone");
+    const std::optional<QByteArray> first = CloseAndRead();
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(*first, "[DogOptions]\n1=60\n2=100\n3=7\n4=11\n5=25\n6=4\n");
+
+    Start(first);
+    Click("ShowSetUp");
+    const QImage panel = reference.Render([](TVorlanDogWindow& w) {
+        const std::array<int, 6> values{60, 100, 7, 11, 25, 4};
+        for (size_t i = 0; i < values.size(); ++i)
+            w.Options().Field(GameOptions::Index(i)).SetValue(values[i]);
+        w.MainPnl->setEnabled(false);
+        w.SetUpPnl->show();
+    });
+    EXPECT_TRUE(Shows(panel, "SetUpPnl")) << "the panel does not show the stored options";
+    Click("SetUpDone");
+    EXPECT_EQ(CloseAndRead(), first) << "the second run changed the file";
+}
+
+TEST_F(ProfileRun, StoredOptionsOutOfRangeOrNoNumberAreClampedOrDefaulted) {
+    Start(QByteArray("[DogOptions]\n1=5\n2=abc\n3=999\n4=-7\n5=0x20\n6=9\n"));
+    EXPECT_EQ(CloseAndRead(), QByteArray("[DogOptions]\n1=20\n2=10\n3=50\n4=10\n5=32\n6=5\n"));
+}
+
+// Ten real hits win the game; the name box opens, a name is typed and Add pressed; the file
+// then holds "<score> <name>" as the first entry, above the older one.
+TEST_F(ProfileRun, AWonGameWithANameAddedIsStoredFirstUnderTheFixedEntry) {
+    Start(QByteArray("[DogOptions]\n6=5\n[High Scores]\n5 Low=\n"));
+    const QImage nameBox = reference.Render([](TVorlanDogWindow& w) {
+        w.MainPnl->setEnabled(false);
+        w.RecordPnl->show();
+        w.AddPnl->show();
+    });
+    const QRect box = reference.PlaceOf("AddPnl");
+    const QImage landscape = assets::Landscape().toImage().convertToFormat(QImage::Format_RGB32);
+    Click("StartGame");
+    // Shoots every dog that shows until the name box opens; a dog missed or escaped costs
+    // points, not the test.
+    const bool opened = WaitUntil(
+        [&] {
+            const QImage look = game->Look();
+            if (DifferentPixels(look.copy(box), nameBox.copy(box)) == 0)
+                return true;
+            if (const std::optional<int> slot = reference.DogUp(look)) {
+                const QRect dog = reference.PlaceOf(("Dog" + std::to_string(*slot)).c_str());
+                game->ClickAt(dog.center());
+                WaitUntil(
+                    [&] {
+                        return DifferentPixels(game->Look().copy(dog),
+                                               landscape.copy(dog.translated(-2, -2))) == 0;
+                    },
+                    1s);
+            }
+            return false;
+        },
+        200s, 0ms);
+    ASSERT_TRUE(opened) << "the name box did not open";
+    const QImage won = game->Look();
+
+    TypeInto("Edit1", QStringLiteral("Ace Pilot"));
+    Click("AddHighScore");
+    const QImage added = reference.Render([](TVorlanDogWindow& w) { w.AddPnl->hide(); });
+    EXPECT_TRUE(Shows(added, "Label13")) << "Add did not hide the name box";
+
+    const std::optional<QByteArray> written = CloseAndRead();
+    ASSERT_TRUE(written.has_value());
+    const qsizetype section = written->indexOf("[High Scores]\n");
+    ASSERT_GE(section, 0) << written->toStdString();
+    const QList<QByteArray> entries = written->mid(section).split('\n');
+    ASSERT_GE(entries.size(), 3);
+    const QByteArray first = entries[1];
+    ASSERT_TRUE(first.endsWith(" Ace Pilot=")) << first.toStdString();
+    const QByteArray score = first.left(first.indexOf(' '));
+    EXPECT_GT(score.toInt(), 0);
+    EXPECT_EQ(entries[2], "5 Low=");
+
+    // The score filed is the one the winning hit showed.
+    const QImage scoreShown = reference.Render(
+        [&](TVorlanDogWindow& w) { w.ScorePnl->SetCaption(QString::fromLatin1(score)); });
+    const QRect cell = reference.PlaceOf("ScorePnl");
+    EXPECT_EQ(DifferentPixels(won.copy(cell), scoreShown.copy(cell)), 0) << score.toStdString();
+}
+
+// The folder refuses the profile: the close request shows "Unable to write to ..." in the
+// failure box, OK ends the program, and no file is left behind.
+TEST_F(ProfileRun, AnUnwritableFolderShowsTheMessageAndTheProgramStillEnds) {
+    Start(GameRun::Setup{std::nullopt, {}, true});
+    desktop->RequestClose(game->Window());
+
+    QString box;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (const QString& id : desktop->FindWindows(QStringLiteral("Varmintix")))
+                if (id != game->Window())
+                    box = id;
+            return !box.isEmpty();
+        },
+        10s))
+        << "no message box opened";
+    EXPECT_FALSE(game->WaitForExit(300ms)) << "the program ended before the box was closed";
+
+    // The message as one line in the box's own label, looked for in the real box: the box's
+    // width, and so where its text wraps, depends on the screen.
+    QMessageBox expected(QMessageBox::Critical, QStringLiteral("Varmintix"),
+                         "Unable to write to " + game->ProfilePath() + '.', QMessageBox::Ok);
+    expected.show();
+    auto* label = expected.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    label->setWordWrap(false);
+    label->adjustSize();
+    const QImage text = label->grab().toImage();
+    const QRect where = desktop->Geometry(box);
+    const QImage shown = desktop->Screenshot().copy(where);
+    EXPECT_TRUE(Contains(shown, text)) << "the box does not show the message";
+
+    // OK sits at the bottom right corner of its box.
+    const QAbstractButton* ok = expected.button(QMessageBox::Ok);
+    const QPoint fromCorner = QRect(QPoint(0, 0), expected.size()).bottomRight() -
+                              ok->mapTo(&expected, ok->rect().center());
+    desktop->ClickAt(where.bottomRight() - fromCorner);
+    ASSERT_TRUE(game->WaitForExit(10s)) << "the program did not end after the box";
+    EXPECT_EQ(game->ExitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(game->ExitCode(), 0);
+    EXPECT_FALSE(game->Profile().has_value()) << "a profile was written after all";
+    const QStringList left = QDir(game->Folder()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(left, QStringList{"varmintix"}) << "a temporary file was left";
+}
+
+// The same short run twice, the second from what the first left: not a byte changes, and lines
+// the game does not know stay.
+TEST_F(ProfileRun, ASecondRunLeavesTheProfileAsTheFirstDid) {
+    Start(QByteArray("; kept by hand\n[Other]\nx=1\n[DogOptions]\n6=5\n"
+                     "[High Scores]\n900 Ace=\n640 Rookie=\n"));
+    PlayAShortGame();
+    const std::optional<QByteArray> first = CloseAndRead();
+    ASSERT_TRUE(first.has_value());
+    EXPECT_TRUE(first->startsWith("; kept by hand\n[Other]\nx=1\n"));
+    EXPECT_TRUE(first->contains("[High Scores]\n900 Ace=\n640 Rookie=\n"));
+
+    Start(first);
+    PlayAShortGame();
+    EXPECT_EQ(CloseAndRead(), first);
+}
+
+} // namespace
+} // namespace varmintix::e2e
