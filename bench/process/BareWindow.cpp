@@ -21,5 +21,5 @@ int main(int argc, char* argv[]) {
     int ticks = 0;
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start();
-    return varmintix::bench::RunProbe(window, args, {});
+    return varmintix::bench::RunProbe(window, timer, args, {});
 }

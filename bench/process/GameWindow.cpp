@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -17,7 +18,7 @@ int main(int argc, char* argv[]) {
     setup.fontFamily = varmintix::assets::LoadEmbeddedFont();
     setup.profilePath = scratch.filePath("varmintix.ini");
     varmintix::TVorlanDogWindow window(std::move(setup));
-    return varmintix::bench::RunProbe(window, args, [&] {
+    return varmintix::bench::RunProbe(window, *window.Timer1, args, [&] {
         // A colony big enough that the game outlasts the measurement.
         window.Options().Field(varmintix::GameOptions::NumDogsOption).SetValue(100);
         window.ButtonsClick(window.StartGame);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace varmintix::bench {
 
@@ -52,6 +53,25 @@ private:
     std::function<void()> onPainted_;
 };
 
+// Notes the moment of every timer event its object receives.
+class TickRecorder : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Timer)
+            stamps.push_back(NowNs(CLOCK_MONOTONIC));
+        return false;
+    }
+    bool Write(const QString& path) const {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        for (size_t i = 1; i < stamps.size(); ++i)
+            file.write(QByteArray::number(double(stamps[i] - stamps[i - 1]) / 1e6, 'f', 3) + '\n');
+        return true;
+    }
+    std::vector<long long> stamps;
+};
+
 } // namespace
 
 ProbeArgs ParseProbeArgs(int argc, char* argv[]) {
@@ -64,11 +84,15 @@ ProbeArgs ParseProbeArgs(int argc, char* argv[]) {
             args.play = true;
         else if (a.rfind("--seconds=", 0) == 0)
             args.seconds = std::atoi(a.c_str() + 10);
+        else if (a.rfind("--tick-log=", 0) == 0)
+            args.tickLog = QString::fromLocal8Bit(a.c_str() + 11);
     }
     return args;
 }
 
-int RunProbe(QWidget& window, const ProbeArgs& args, const std::function<void()>& startGame) {
+int RunProbe(QWidget& window, QObject& ticks, const ProbeArgs& args,
+             const std::function<void()>& startGame) {
+    TickRecorder recorder;
     long long cpuStart = 0;
     long long wallStart = 0;
     FirstPaintWatcher watcher([&] {
@@ -78,6 +102,8 @@ int RunProbe(QWidget& window, const ProbeArgs& args, const std::function<void()>
             startGame();
         // Let start-up settle for a second before CPU is counted.
         QTimer::singleShot(1000, [&] {
+            if (!args.tickLog.isEmpty())
+                ticks.installEventFilter(&recorder);
             cpuStart = NowNs(CLOCK_PROCESS_CPUTIME_ID);
             wallStart = NowNs(CLOCK_MONOTONIC);
             QTimer::singleShot(args.seconds * 1000, [&] {
@@ -92,7 +118,12 @@ int RunProbe(QWidget& window, const ProbeArgs& args, const std::function<void()>
     });
     qApp->installEventFilter(&watcher);
     window.show();
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    if (!args.tickLog.isEmpty() && !recorder.Write(args.tickLog)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(args.tickLog));
+        return 1;
+    }
+    return code;
 }
 
 } // namespace varmintix::bench
