@@ -6,7 +6,7 @@
 namespace varmintix {
 
 // A list box: ordered lines of text, unsorted, each line a fixed height, with no frame and no
-// horizontal scroll bar (a long line is cut at the right edge).
+// horizontal scroll bar: a line too long for it ends in an ellipsis.
 class TListBox : public QListWidget {
     Q_OBJECT
 
