@@ -1,4 +1,5 @@
 #include "Assets.h"
+#include "UnknownName.h"
 
 #include <QBitmap>
 #include <QImage>
@@ -121,16 +122,9 @@ TEST(ReloadCursor, IsAWhiteCartridgeOutlinedInBlackLyingFromTopLeftToBottomRight
 }
 
 TEST(GameCursors, UnknownNameFailsCleanlyNamingIt) {
-    for (const char* name : {"", "ARROW", "SIGHTS", "RELOAD-mask", "HEREDOG"}) {
-        try {
-            Cursor(name);
-            ADD_FAILURE() << "no failure for \"" << name << "\"";
-        } catch (const AssetError& e) {
-            EXPECT_NE(std::string(e.what()).find(std::string("\"") + name + "\""),
-                      std::string::npos)
-                << e.what();
-        }
-    }
+    varmintix::assets::ExpectEachUnknownNameFailsNamingIt(
+        [](const char* name) { return Cursor(name); },
+        {"", "ARROW", "SIGHTS", "RELOAD-mask", "HEREDOG"});
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Assets.h"
+#include "UnknownName.h"
 
 #include <QByteArray>
 #include <QResource>
@@ -116,17 +117,10 @@ TEST(EmbeddedSounds, AreEightDifferentSounds) {
 }
 
 TEST(EmbeddedSounds, UnknownNameFailsCleanlyNamingIt) {
-    for (const char* name : {"", "DOG", "DOG5", "DOG0", "HEREDOG ", " WIN", "WIN.wav",
-                             "../sounds/WIN", "sounds/WIN", "SIGHT", "HEREDOGHEREDOG"}) {
-        try {
-            Sound(name);
-            ADD_FAILURE() << "no failure for \"" << name << "\"";
-        } catch (const AssetError& e) {
-            EXPECT_NE(std::string(e.what()).find(std::string("\"") + name + "\""),
-                      std::string::npos)
-                << e.what();
-        }
-    }
+    varmintix::assets::ExpectEachUnknownNameFailsNamingIt(
+        [](const char* name) { return Sound(name); },
+        {"", "DOG", "DOG5", "DOG0", "HEREDOG ", " WIN", "WIN.wav", "../sounds/WIN", "sounds/WIN",
+         "SIGHT", "HEREDOGHEREDOG"});
 }
 
 } // namespace

@@ -18,11 +18,8 @@ namespace varmintix {
 namespace {
 
 using namespace std::string_view_literals;
+using testing::B;
 using testing::ProfileFolder;
-
-QByteArray B(std::string_view text) {
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QByteArray Garbage(qsizetype size, uint32_t seed) {
     std::mt19937 random(seed);

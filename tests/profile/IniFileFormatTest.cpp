@@ -15,11 +15,8 @@ namespace varmintix {
 namespace {
 
 using namespace std::string_view_literals;
+using testing::B;
 using testing::ProfileFolder;
-
-QByteArray B(std::string_view text) {
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 struct ChangeCase {
     std::string name;

@@ -9,8 +9,14 @@
 #include <QTemporaryDir>
 
 #include <string>
+#include <string_view>
 
 namespace varmintix::testing {
+
+// File contents written as a literal, NUL bytes included ("a\0b"sv).
+inline QByteArray B(std::string_view text) {
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 class ProfileFolder {
 public:
