@@ -3,6 +3,7 @@
 #include "ListBox.h"
 #include "SpinEdit.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -181,18 +182,28 @@ TEST_F(Keyboard, AnArrowButtonStepsAndTakesTheFocusIntoItsField) {
     EXPECT_EQ(beeps, 0);
 }
 
+// Timers fire late under load, never early: only lower bounds on the gaps hold everywhere.
 TEST_F(Keyboard, AHeldArrowButtonRepeatsAfterTheDelay) {
     WindowTest::Press(window->ShowSetUp);
+    QElapsedTimer clock;
+    std::vector<qint64> stepsAt;
+    const QMetaObject::Connection watch =
+        QObject::connect(window->NumDogsSpin->Editor(), &QLineEdit::textChanged, window.get(),
+                         [&] { stepsAt.push_back(clock.elapsed()); });
     const QPoint up = CentreOf(window->NumDogsSpin->UpButton());
+    clock.start();
     QTest::mousePress(Handle(), Qt::LeftButton, {}, up);
-    EXPECT_EQ(window->Options().NumDogs(), 11) << "the press steps";
-    QTest::qWait(250);
-    EXPECT_EQ(window->Options().NumDogs(), 11) << "a repeat before the delay";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->Options().NumDogs() >= 14; }, 3000));
+    ASSERT_EQ(stepsAt.size(), 1u) << "the press steps";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stepsAt.size() >= 4; }, 3000));
     QTest::mouseRelease(Handle(), Qt::LeftButton, {}, up);
-    const int32_t held = window->Options().NumDogs();
+    const size_t held = stepsAt.size();
+    EXPECT_GE(stepsAt[1] - stepsAt[0], 380) << "repeated before the delay";
+    EXPECT_GE(stepsAt[2] - stepsAt[1], 95);
+    EXPECT_GE(stepsAt[3] - stepsAt[2], 95);
     QTest::qWait(250);
-    EXPECT_EQ(window->Options().NumDogs(), held) << "the repeat outlived the release";
+    EXPECT_EQ(stepsAt.size(), held) << "the repeat outlived the release";
+    EXPECT_EQ(window->Options().NumDogs(), 10 + int32_t(held));
+    QObject::disconnect(watch);
 }
 
 // A focused command button takes Enter, keypad Enter too.
