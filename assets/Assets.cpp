@@ -195,8 +195,14 @@ QIcon MainIcon() {
 }
 
 QString LoadEmbeddedFont() {
+    // Straight from the program's image when rcc left it uncompressed: no 700 KB copy.
+    const QString path = QStringLiteral(":/varmintix/fonts/DejaVuSans-Bold.ttf");
+    const QResource resource(path);
     const int id =
-        QFontDatabase::addApplicationFont(QStringLiteral(":/varmintix/fonts/DejaVuSans-Bold.ttf"));
+        resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression
+            ? QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                  reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size())))
+            : QFontDatabase::addApplicationFont(path);
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     if (id < 0 || families.isEmpty())
         throw AssetError("The embedded font DejaVu Sans Bold cannot be loaded");
