@@ -52,8 +52,17 @@ TEST_F(Install, PutsTheProgramBesideItsProfileWithALinkAMenuEntryAndAnIcon) {
 
 TEST_F(Install, TheLinkedProgramKeepsItsProfileBesideTheRealFile) {
     Desktop desktop;
+    QTemporaryDir runtime;
+    QProcessEnvironment environment = desktop.Environment();
+    // The test suite itself runs offscreen; the installed program must reach the X server.
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("XDG_RUNTIME_DIR", runtime.path());
+    environment.insert("PULSE_SERVER", "unix:" + runtime.filePath("no-sound-server"));
+    if (environment.contains("ASAN_OPTIONS")) // see GameRun: the X keyboard library's strndup
+        environment.insert("ASAN_OPTIONS",
+                           environment.value("ASAN_OPTIONS") + ":strict_string_checks=0");
     QProcess game;
-    game.setProcessEnvironment(desktop.Environment());
+    game.setProcessEnvironment(environment);
     game.setProcessChannelMode(QProcess::ForwardedChannels);
     game.start(At("bin/varmintix"), {});
     ASSERT_TRUE(game.waitForStarted());
