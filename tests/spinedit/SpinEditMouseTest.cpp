@@ -1,3 +1,4 @@
+#include "AutoRepeatTiming.h"
 #include "SpinEditFixture.h"
 
 #include <ostream>
@@ -90,11 +91,7 @@ TEST_F(SpinEditTest, HeldArrowButtonRepeatsAfterTheDelayThenAtTheInterval) {
     QTest::mouseRelease(up, Qt::LeftButton, {}, up->rect().center());
     const size_t held = stepsAt.size();
 
-    // Under load a timer fires late, never early but for the 5 % a coarse timer may gain:
-    // only lower bounds hold everywhere.
-    EXPECT_GE(stepsAt[1] - stepsAt[0], 380);
-    EXPECT_GE(stepsAt[2] - stepsAt[1], 95);
-    EXPECT_GE(stepsAt[3] - stepsAt[2], 95);
+    varmintix::testing::ExpectAutoRepeatGaps(stepsAt);
 
     QTest::qWait(250);
     EXPECT_EQ(stepsAt.size(), held) << "the release neither steps nor leaves a repeat running";

@@ -1,3 +1,4 @@
+#include "AutoRepeatTiming.h"
 #include "WindowFixture.h"
 
 #include "ListBox.h"
@@ -197,9 +198,7 @@ TEST_F(Keyboard, AHeldArrowButtonRepeatsAfterTheDelay) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return stepsAt.size() >= 4; }, 3000));
     QTest::mouseRelease(Handle(), Qt::LeftButton, {}, up);
     const size_t held = stepsAt.size();
-    EXPECT_GE(stepsAt[1] - stepsAt[0], 380) << "repeated before the delay";
-    EXPECT_GE(stepsAt[2] - stepsAt[1], 95);
-    EXPECT_GE(stepsAt[3] - stepsAt[2], 95);
+    ExpectAutoRepeatGaps(stepsAt);
     QTest::qWait(250);
     EXPECT_EQ(stepsAt.size(), held) << "the repeat outlived the release";
     EXPECT_EQ(window->Options().NumDogs(), 10 + int32_t(held));
