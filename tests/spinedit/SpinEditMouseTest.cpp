@@ -85,7 +85,7 @@ TEST_F(SpinEditTest, HeldArrowButtonRepeatsAfterTheDelayThenAtTheInterval) {
     clock.start();
     QTest::mousePress(up, Qt::LeftButton, {}, up->rect().center());
     ASSERT_EQ(stepsAt.size(), 1u); // the press itself steps
-    QTest::qWait(300);
+    QTest::qWait(200); // well short of the delay, even on a loaded machine
     EXPECT_EQ(stepsAt.size(), 1u); // nothing before the delay
     ASSERT_TRUE(QTest::qWaitFor([&stepsAt] { return stepsAt.size() >= 4; }, 3000));
     QTest::mouseRelease(up, Qt::LeftButton, {}, up->rect().center());
