@@ -59,9 +59,12 @@ class ClosingPump final : public EventPump {
 public:
     explicit ClosingPump(Clock& clock) : real_(clock) {}
     bool WaitHandlingEvents(uint32_t t0, uint32_t ms) override {
-        if (waits++ == 0 && window)
+        const bool first = waits++ == 0;
+        if (first && window)
             QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
-        const bool goOn = real_.WaitHandlingEvents(t0, ms);
+        // On a loaded machine the first 5 ms may be gone before the wait begins, and a wait
+        // already over handles no events; give the close request time to arrive.
+        const bool goOn = real_.WaitHandlingEvents(t0, first ? ms + 1000 : ms);
         results.push_back(goOn);
         return goOn;
     }
