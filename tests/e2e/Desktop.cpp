@@ -81,6 +81,22 @@ QProcessEnvironment Desktop::Environment() const {
     return environment;
 }
 
+QProcessEnvironment Desktop::ProgramEnvironment(const QString& runtimeFolder) const {
+    QProcessEnvironment environment = Environment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
+    // No sound unless the test brings a server of its own.
+    environment.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + runtimeFolder +
+                                                           QStringLiteral("/no-sound-server"));
+    // Under the sanitizers: the X keyboard library hands strndup buffers that are not
+    // terminated, which is allowed, but which the strict string check reports.
+    if (environment.contains(QStringLiteral("ASAN_OPTIONS")))
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                               QStringLiteral(":strict_string_checks=0"));
+    return environment;
+}
+
 QStringList Desktop::FindWindows(const QString& title) {
     QProcess search;
     search.setProcessEnvironment(Environment());

@@ -50,6 +50,9 @@ public:
 
     QString Display() const { return display_; }
     QProcessEnvironment Environment() const; // this process's, with DISPLAY set to the server
+    // For the game itself: on this server even when the tests run offscreen, with the runtime
+    // folder given, no sound server, and sanitizer options the X libraries can live with.
+    QProcessEnvironment ProgramEnvironment(const QString& runtimeFolder) const;
 
     // The id of the visible top-level window with exactly this title, waiting for it.
     QString FindWindow(const QString& title, std::chrono::milliseconds timeout);

@@ -48,19 +48,7 @@ GameRun::GameRun(Desktop& desktop, const Setup& setup) : desktop_(desktop) {
                                                   QFile::ReadOther | QFile::ExeOther);
     }
 
-    QProcessEnvironment environment = desktop.Environment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    // No sound unless the test brings a server of its own.
-    environment.insert(QStringLiteral("PULSE_SERVER"),
-                       QStringLiteral("unix:") +
-                           folder_.filePath(QStringLiteral("no-sound-server")));
-    // Under the sanitizers: the X keyboard library hands strndup buffers that are not
-    // terminated, which is allowed, but which the strict string check reports.
-    if (environment.contains(QStringLiteral("ASAN_OPTIONS")))
-        environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                           environment.value(QStringLiteral("ASAN_OPTIONS")) +
-                               QStringLiteral(":strict_string_checks=0"));
+    QProcessEnvironment environment = desktop.ProgramEnvironment(runtime);
     for (const QString& key : extra.keys())
         environment.insert(key, extra.value(key));
     process_.setProcessEnvironment(environment);

@@ -53,16 +53,8 @@ TEST_F(Install, PutsTheProgramBesideItsProfileWithALinkAMenuEntryAndAnIcon) {
 TEST_F(Install, TheLinkedProgramKeepsItsProfileBesideTheRealFile) {
     Desktop desktop;
     QTemporaryDir runtime;
-    QProcessEnvironment environment = desktop.Environment();
-    // The test suite itself runs offscreen; the installed program must reach the X server.
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    environment.insert("XDG_RUNTIME_DIR", runtime.path());
-    environment.insert("PULSE_SERVER", "unix:" + runtime.filePath("no-sound-server"));
-    if (environment.contains("ASAN_OPTIONS")) // see GameRun: the X keyboard library's strndup
-        environment.insert("ASAN_OPTIONS",
-                           environment.value("ASAN_OPTIONS") + ":strict_string_checks=0");
     QProcess game;
-    game.setProcessEnvironment(environment);
+    game.setProcessEnvironment(desktop.ProgramEnvironment(runtime.path()));
     game.setProcessChannelMode(QProcess::ForwardedChannels);
     game.start(At("bin/varmintix"), {});
     ASSERT_TRUE(game.waitForStarted());
