@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QResource>
 
 #include <algorithm>
@@ -51,7 +52,10 @@ void RequireGuiApplication(std::string_view what) {
 }
 
 QImage ReadImage(const QString& path, std::string_view name) {
-    QImage image(path);
+    // Every embedded picture is a bitmap; without sniffing, Qt loads no image plugin.
+    QImageReader reader(path, "BMP");
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
     if (image.isNull())
         throw AssetError("The embedded picture " + Quoted(name) + " cannot be read");
     return image;
