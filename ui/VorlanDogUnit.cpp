@@ -107,9 +107,10 @@ TBitBtn* MakeButton(std::string_view name, const QString& caption, QWidget* pare
 }
 
 // "OK" and "Add": default buttons with the check mark, greyed when disabled.
-TBitBtn* MakeCheckButton(std::string_view name, const QString& caption, QWidget* parent) {
+TBitBtn* MakeCheckButton(std::string_view name, const QString& caption, const QPixmap& check,
+                         QWidget* parent) {
     auto* button = MakeButton(name, caption, parent);
-    button->SetGlyph(assets::CheckMarkPicture(), 2);
+    button->SetGlyph(check, 2);
     button->setDefault(true);
     return button;
 }
@@ -148,7 +149,6 @@ TVorlanDogWindow::TVorlanDogWindow(WindowSetup setup, QWidget* parent)
     guard_ = new HandlerGuard(this, ApplicationTitle(QCoreApplication::applicationFilePath()));
     BuildComponents();
     WireEvents();
-    ScoreList->ReplaceLines(scores_.Lines());
     scores_.OnChanged([this](const ScoreListChange& change) { ShowScoreChange(change); });
     guard_->Run([this] { FormCreate(); });
     Timer1->start();
@@ -157,8 +157,10 @@ TVorlanDogWindow::TVorlanDogWindow(WindowSetup setup, QWidget* parent)
 TVorlanDogWindow::~TVorlanDogWindow() {
     Timer1->stop();
     // The children outlive this part of the window; no key may reach it from them.
-    Edit1->removeEventFilter(this);
-    ScoreList->removeEventFilter(this);
+    if (Edit1)
+        Edit1->removeEventFilter(this);
+    if (ScoreList)
+        ScoreList->removeEventFilter(this);
 }
 
 void TVorlanDogWindow::BuildComponents() {
@@ -221,10 +223,9 @@ void TVorlanDogWindow::BuildComponents() {
     ScoreLbl = MakeCaptionLabel("ScoreLbl", QStringLiteral("Score"), StatsPnl);
     ScorePnl = MakeCounterCell("ScorePnl", StatsPnl);
 
-    // Created after the playfield, so they lie over it; the scores panel over the options.
-    BuildOptionsPanel();
-    BuildScoresPanel();
-    SetTabOrder();
+    // The overlay panels wait for their first use: a player may never open them, and their
+    // widgets and condensed font cost start-up time and memory.
+    SetStripTabOrder();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -237,7 +238,22 @@ void TVorlanDogWindow::BuildComponents() {
                          [this] { PlaySoundCue(cue::Empty); });
 }
 
-void TVorlanDogWindow::BuildOptionsPanel() {
+void TVorlanDogWindow::BuildOverlayPanels() {
+    if (SetUpPnl)
+        return;
+    // The one part that can fail, read before any widget exists, so a failure leaves no panel
+    // half made.
+    const QPixmap check = assets::CheckMarkPicture();
+    // Made after the playfield and the strip, so they lie over both; the scores panel over the
+    // options panel.
+    BuildOptionsPanel(check);
+    BuildScoresPanel(check);
+    ScoreList->ReplaceLines(scores_.Lines());
+    SetTabOrder();
+    WirePanelEvents();
+}
+
+void TVorlanDogWindow::BuildOptionsPanel(const QPixmap& check) {
     SetUpPnl = MakeOverlayPanel("SetUpPnl", this);
     QFont text = font();
     text.setStretch(PanelTextStretch);
@@ -259,10 +275,10 @@ void TVorlanDogWindow::BuildOptionsPanel() {
     Label6 = MakePanelLabel("Label6", QStringLiteral("Missed Shot Penalty"), text, SetUpPnl);
     GameSpeedSpin = makeSpin("GameSpeedSpin", GameOptions::GameSpeedOption);
     Label4 = MakePanelLabel("Label4", QStringLiteral("Game Speed"), text, SetUpPnl);
-    SetUpDone = MakeCheckButton("SetUpDone", QStringLiteral("OK"), SetUpPnl);
+    SetUpDone = MakeCheckButton("SetUpDone", QStringLiteral("OK"), check, SetUpPnl);
 }
 
-void TVorlanDogWindow::BuildScoresPanel() {
+void TVorlanDogWindow::BuildScoresPanel(const QPixmap& check) {
     RecordPnl = MakeOverlayPanel("RecordPnl", this);
     QFont text = font();
     text.setStretch(PanelTextStretch);
@@ -288,7 +304,7 @@ void TVorlanDogWindow::BuildScoresPanel() {
     Label13->setPalette(background);
     Label13->setAutoFillBackground(true);
 
-    HighScoreDone = MakeCheckButton("HighScoreDone", QStringLiteral("OK"), RecordPnl);
+    HighScoreDone = MakeCheckButton("HighScoreDone", QStringLiteral("OK"), check, RecordPnl);
 
     AddPnl = Make<TPanel>("AddPnl", RecordPnl);
     AddPnl->SetBevels(TPanel::Bevel::Raised, TPanel::Bevel::None);
@@ -296,12 +312,20 @@ void TVorlanDogWindow::BuildScoresPanel() {
     AddPnl->hide();
     Edit1 = Make<QLineEdit>("Edit1", AddPnl);
     Edit1->setText(QStringLiteral("Quib"));
-    AddHighScore = MakeCheckButton("AddHighScore", QStringLiteral("Add"), AddPnl);
+    AddHighScore = MakeCheckButton("AddHighScore", QStringLiteral("Add"), check, AddPnl);
+}
+
+void TVorlanDogWindow::SetStripTabOrder() {
+    for (QWidget* passive : std::initializer_list<QWidget*>{Panel1, SleepPnl, StatsPnl})
+        passive->setFocusPolicy(Qt::NoFocus);
+    const std::array<QWidget*, 5> chain{Scores, EndGameBtn, ShowSetUp, StartGame, Reload};
+    for (size_t i = 0; i + 1 < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i], chain[i + 1]);
 }
 
 void TVorlanDogWindow::SetTabOrder() {
-    for (QWidget* passive : std::initializer_list<QWidget*>{Panel1, SleepPnl, StatsPnl, SetUpPnl,
-                                                            RecordPnl, AddPnl, Label8, Label13})
+    for (QWidget* passive :
+         std::initializer_list<QWidget*>{SetUpPnl, RecordPnl, AddPnl, Label8, Label13})
         passive->setFocusPolicy(Qt::NoFocus);
     // The strip, then the options panel, then the scores panel with its name box.
     const std::array<QWidget*, 16> chain{Scores,        EndGameBtn,      ShowSetUp,  StartGame,
@@ -319,18 +343,26 @@ void TVorlanDogWindow::WireEvents() {
                 [this, dog] { guard_->Run([this, dog] { Dog1Click(dog); }); });
     connect(BackGround, &TImage::Click, this,
             [this] { guard_->Run([this] { BackGroundClick(BackGround); }); });
-    for (TBitBtn* button :
-         {Scores, EndGameBtn, ShowSetUp, StartGame, Reload, SetUpDone, HighScoreDone, AddHighScore})
-        connect(button, &TBitBtn::clicked, this,
-                [this, button] { guard_->Run([this, button] { ButtonsClick(button); }); });
-    Edit1->installEventFilter(this);
-    ScoreList->installEventFilter(this);
+    for (TBitBtn* button : {Scores, EndGameBtn, ShowSetUp, StartGame, Reload})
+        WireCommand(button);
     connect(guard_, &HandlerGuard::BoxesClosed, this, [this] {
         if (shutdown_ != Shutdown::Failed)
             return;
         shutdown_ = Shutdown::Closing;
         close();
     });
+}
+
+void TVorlanDogWindow::WirePanelEvents() {
+    for (TBitBtn* button : {SetUpDone, HighScoreDone, AddHighScore})
+        WireCommand(button);
+    Edit1->installEventFilter(this);
+    ScoreList->installEventFilter(this);
+}
+
+void TVorlanDogWindow::WireCommand(TBitBtn* button) {
+    connect(button, &TBitBtn::clicked, this,
+            [this, button] { guard_->Run([this, button] { ButtonsClick(button); }); });
 }
 
 std::array<TImage*, DogSlotCount> TVorlanDogWindow::Dogs() const {
@@ -409,6 +441,11 @@ void TVorlanDogWindow::ButtonsClick(QObject* sender) {
 }
 
 void TVorlanDogWindow::PanelCommand(QObject* sender) {
+    // The panel buttons do not exist before the panels, so only these two can come first.
+    if (sender == ShowSetUp || sender == Scores)
+        BuildOverlayPanels();
+    if (!SetUpPnl)
+        return;
     if (sender == ShowSetUp) {
         MainPnl->setEnabled(false);
         SetUpPnl->show();
@@ -429,6 +466,9 @@ void TVorlanDogWindow::PanelCommand(QObject* sender) {
 }
 
 void TVorlanDogWindow::ShowScoreChange(const ScoreListChange& change) {
+    // A list not yet made is filled whole when it is.
+    if (!ScoreList)
+        return;
     switch (change.kind) {
     case ScoreListChange::Kind::Inserted:
         ScoreList->InsertLines(change.first, scores_.Lines().mid(change.first, change.count));
@@ -444,7 +484,7 @@ void TVorlanDogWindow::ShowScoreChange(const ScoreListChange& change) {
 
 bool TVorlanDogWindow::PressDefaultButton() {
     for (TBitBtn* button : DefaultButtons()) {
-        if (button->isVisibleTo(this) && button->isEnabled()) {
+        if (button && button->isVisibleTo(this) && button->isEnabled()) {
             button->click();
             return true;
         }
@@ -504,6 +544,7 @@ void TVorlanDogWindow::GameEnded() {
     // The high-score test; a score field that is no integer throws, and the handler that
     // ended the game stops here.
     if (scores_.Qualifies(game_.GetCounters().Score)) {
+        BuildOverlayPanels();
         MainPnl->setEnabled(false);
         RecordPnl->show();
         AddPnl->show();

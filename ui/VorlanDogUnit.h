@@ -18,6 +18,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPixmap;
 class QTimer;
 
 namespace varmintix {
@@ -74,6 +75,11 @@ public:
     // A component by name, without regard to case; nullptr when none has that name.
     QObject* FindComponent(QStringView name) const;
 
+    // The options and scores panels are made the first time a command or a game's end needs
+    // them, not at start-up: until then their members are null. This makes them now, hidden,
+    // for whoever must look at them first (a rendered reference); later calls do nothing.
+    void BuildOverlayPanels();
+
     // The playfield's cursor modes, by name as the rules give them.
     void SetCursorMode(std::string_view mode);
 
@@ -85,7 +91,8 @@ public:
     void BackGroundClick(QObject* sender);
     void ButtonsClick(QObject* sender);
 
-    // The components, named as in the window's description.
+    // The components, named as in the window's description. Those of the two overlay panels
+    // (SetUpPnl to AddHighScore) stay null until BuildOverlayPanels has run.
     TPanel* MainPnl = nullptr;
     TImage* BackGround = nullptr;
     TImage* Dog1 = nullptr;
@@ -145,10 +152,10 @@ public:
     QTimer* Timer1 = nullptr;
 
     std::array<TImage*, DogSlotCount> Dogs() const;
-    // The six option fields in option order (ids "1" to "6").
+    // The six option fields in option order (ids "1" to "6"); null before the panels exist.
     std::array<TSpinEdit*, GameOptions::OptionCount> OptionSpins() const;
     // The default buttons in window order: Enter in the name field or the list presses the
-    // first of them that is shown and enabled.
+    // first of them that is shown and enabled. Null before the panels exist.
     std::array<TBitBtn*, 3> DefaultButtons() const;
 
 signals:
@@ -170,10 +177,13 @@ private:
     void GameEnded() override;
 
     void BuildComponents();
-    void BuildOptionsPanel();
-    void BuildScoresPanel();
+    void BuildOptionsPanel(const QPixmap& check);
+    void BuildScoresPanel(const QPixmap& check);
+    void SetStripTabOrder();
     void SetTabOrder();
     void WireEvents();
+    void WirePanelEvents();
+    void WireCommand(TBitBtn* button);
     // The commands that only act between games: the overlay panels.
     void PanelCommand(QObject* sender);
     void ShowScoreChange(const ScoreListChange& change);

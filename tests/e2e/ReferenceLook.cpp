@@ -33,6 +33,9 @@ ReferenceLook::ReferenceLook() {
     setup.fontFamily = assets::LoadEmbeddedFont();
     window_ = std::make_unique<TVorlanDogWindow>(setup);
     window_->Timer1->stop();
+    // The real window makes its panels when first opened; the screenshots of them are compared
+    // with these, and clicks find their buttons here.
+    window_->BuildOverlayPanels();
 }
 
 ReferenceLook::~ReferenceLook() = default;

@@ -24,6 +24,7 @@
 
 #include <malloc.h>
 
+#include <array>
 #include <chrono>
 #include <random>
 #include <vector>
@@ -89,9 +90,12 @@ TEST_F(WindowSoak, AMinuteOfRandomPlayKeepsTheRulesAndTheHeapSteady) {
     });
     boxCloser.start(50);
 
-    const std::vector<TBitBtn*> commands{window.Scores,        window.EndGameBtn,  window.ShowSetUp,
-                                         window.StartGame,     window.Reload,      window.SetUpDone,
-                                         window.HighScoreDone, window.AddHighScore};
+    // Read at each press: the panels' buttons exist only once a panel has been opened.
+    const auto commands = [&] {
+        return std::array{window.Scores,        window.EndGameBtn,  window.ShowSetUp,
+                          window.StartGame,     window.Reload,      window.SetUpDone,
+                          window.HighScoreDone, window.AddHighScore};
+    };
     long actions = 0;
     std::vector<size_t> heap;
     QElapsedTimer clock;
@@ -115,8 +119,8 @@ TEST_F(WindowSoak, AMinuteOfRandomPlayKeepsTheRulesAndTheHeapSteady) {
             break;
         case 4:
         case 5: {
-            TBitBtn* button = commands[size_t(Below(int(commands.size())))];
-            if (button->isVisible())
+            TBitBtn* button = commands()[size_t(Below(int(commands().size())))];
+            if (button && button->isVisible())
                 QTest::mouseClick(handle, Qt::LeftButton, {}, CentreIn(&window, button));
             break;
         }
@@ -126,12 +130,12 @@ TEST_F(WindowSoak, AMinuteOfRandomPlayKeepsTheRulesAndTheHeapSteady) {
             break;
         case 7: {
             TSpinEdit* spin = window.OptionSpins()[size_t(Below(GameOptions::OptionCount))];
-            if (spin->isVisible())
+            if (spin && spin->isVisible())
                 QTest::keyClick(spin->Editor(), Below(2) ? Qt::Key_Up : Qt::Key_Down);
             break;
         }
         case 8:
-            if (window.Edit1->isVisible())
+            if (window.Edit1 && window.Edit1->isVisible())
                 QTest::keyClicks(window.Edit1, QString(QChar(u'a' + Below(26))));
             break;
         case 9:

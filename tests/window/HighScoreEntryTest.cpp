@@ -69,8 +69,8 @@ TEST_F(HighScoreEntry, AGameThatDoesNotQualifyOpensNothing) {
             Press(window->EndGameBtn);
         }
         EXPECT_FALSE(window->Model().State().Running);
-        EXPECT_FALSE(window->RecordPnl->isVisible());
-        EXPECT_FALSE(window->AddPnl->isVisible());
+        EXPECT_FALSE(IsShown(window->RecordPnl));
+        EXPECT_FALSE(IsShown(window->AddPnl));
         EXPECT_TRUE(window->MainPnl->isEnabled());
     }
 }
@@ -101,6 +101,7 @@ TEST_F(HighScoreEntry, AddOnceHidesTheNameBoxAndTheLineStandsUnderTheFixedEntry)
     EXPECT_EQ(Shown().value(1), Line(second, "Ace Pilot"));
 
     OpenWindow();
+    Press(window->Scores);
     EXPECT_EQ(window->Edit1->text(), "Quib");
 }
 
@@ -259,7 +260,7 @@ TEST_F(HighScoreEntry, AScoreLineThatIsNoNumberStopsTheEndOfEveryGame) {
         ASSERT_TRUE(boxes.WaitForBoxes(1));
         EXPECT_EQ(boxes.texts, std::vector<QString>{"'abc' is not a valid integer value."});
         EXPECT_FALSE(window->Model().State().Running);
-        EXPECT_FALSE(window->RecordPnl->isVisible());
+        EXPECT_FALSE(IsShown(window->RecordPnl));
         EXPECT_TRUE(window->MainPnl->isEnabled());
         if (c.ending == Ending::WinningHit) {
             EXPECT_NE(Cell(window->AlivePnl), "0") << "the cells were shown";
@@ -269,6 +270,7 @@ TEST_F(HighScoreEntry, AScoreLineThatIsNoNumberStopsTheEndOfEveryGame) {
         Tick();
         EXPECT_EQ(Cell(window->SleepPnl), "Sleeping");
         EXPECT_EQ(VisibleDogs(), 0);
+        Press(window->Scores);
         EXPECT_EQ(Shown(), (QStringList{"28790 Quib", "812 Ace", "abc Bob"}));
     }
     ASSERT_TRUE(window->close());

@@ -30,10 +30,12 @@ protected:
     void SetUp() override {
         WindowTest::SetUp();
         MakeActive();
-        HearBeeps();
     }
 
-    void HearBeeps() {
+    // Opens the options panel with its button; its fields, made by the first opening, count
+    // their beeps.
+    void OpenOptions() {
+        WindowTest::Press(window->ShowSetUp);
         for (TSpinEdit* spin : window->OptionSpins())
             spin->SetBeep([this] { ++beeps; });
     }
@@ -85,7 +87,7 @@ class OptionFieldKeys : public Keyboard, public ::testing::WithParamInterface<Fi
 // refuses beeps, Enter included, and presses no button.
 TEST_P(OptionFieldKeys, FollowTheFieldRules) {
     const FieldCase& c = GetParam();
-    WindowTest::Press(window->ShowSetUp);
+    OpenOptions();
     TSpinEdit* spin = window->OptionSpins()[c.option];
     EnterField(spin, c.start);
     Type(c.strokes);
@@ -158,7 +160,7 @@ TEST_F(Keyboard, ATypedNumberCountsAsTypedUntilTheFieldLosesTheFocus) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        WindowTest::Press(window->ShowSetUp);
+        OpenOptions();
         EnterField(window->NumDogsSpin, c.typed);
         EXPECT_EQ(window->Options().NumDogs(), c.whileFocused);
         WindowTest::Press(window->SetUpDone);
@@ -169,7 +171,7 @@ TEST_F(Keyboard, ATypedNumberCountsAsTypedUntilTheFieldLosesTheFocus) {
 }
 
 TEST_F(Keyboard, AnArrowButtonStepsAndTakesTheFocusIntoItsField) {
-    WindowTest::Press(window->ShowSetUp);
+    OpenOptions();
     ASSERT_EQ(Focus(), window->ShowSetUp);
     WindowTest::Press(window->EscapeSpin->UpButton());
     EXPECT_EQ(window->Options().EscapePenalty(), 11);
@@ -185,7 +187,7 @@ TEST_F(Keyboard, AnArrowButtonStepsAndTakesTheFocusIntoItsField) {
 
 // Timers fire late under load, never early: only lower bounds on the gaps hold everywhere.
 TEST_F(Keyboard, AHeldArrowButtonRepeatsAfterTheDelay) {
-    WindowTest::Press(window->ShowSetUp);
+    OpenOptions();
     QElapsedTimer clock;
     std::vector<qint64> stepsAt;
     const QMetaObject::Connection watch =
@@ -235,7 +237,7 @@ TEST_F(Keyboard, AFocusedCommandButtonTakesEnter) {
 }
 
 TEST_F(Keyboard, EnterOnAFocusedOkClosesItsPanel) {
-    WindowTest::Press(window->ShowSetUp);
+    OpenOptions();
     window->SetUpDone->setFocus(Qt::TabFocusReason);
     Key(Qt::Key_Return);
     EXPECT_FALSE(window->SetUpPnl->isVisible());

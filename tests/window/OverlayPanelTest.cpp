@@ -46,11 +46,12 @@ TEST_F(OverlayPanels, OpenOverADisabledPlayfieldWhileTheStripStaysUsable) {
     for (const Overlay& o : Overlays) {
         SCOPED_TRACE(o.name);
         OpenWindow();
-        TPanel* panel = PanelOf(o);
-        EXPECT_FALSE(panel->isVisible()) << "hidden at start";
+        EXPECT_FALSE(IsShown(PanelOf(o))) << "hidden at start";
         ASSERT_TRUE(PlayfieldEnabled());
 
         Press(Button(o.open));
+        TPanel* panel = PanelOf(o);
+        ASSERT_NE(panel, nullptr);
         EXPECT_TRUE(panel->isVisible());
         EXPECT_TRUE(Covers(panel, CentreOf(panel))) << "the panel lies over the playfield";
         EXPECT_FALSE(PlayfieldEnabled());
@@ -74,8 +75,8 @@ TEST_F(OverlayPanels, AGameUnderAnOpenPanelTakesNoShotsAndOkWaitsForItsEnd) {
     for (const Overlay& o : Overlays) {
         SCOPED_TRACE(o.name);
         OpenWindow();
-        TPanel* panel = PanelOf(o);
         Press(Button(o.open));
+        TPanel* panel = PanelOf(o);
         Press(window->StartGame);
         ASSERT_TRUE(window->Model().State().Running);
 

@@ -10,7 +10,14 @@
 namespace varmintix::testing {
 namespace {
 
-using PanelLayout = WindowTest;
+// About the panels themselves, made as their first opening makes them.
+class PanelLayout : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        window->BuildOverlayPanels();
+    }
+};
 
 TEST_F(PanelLayout, OverlayPanelsAreBlackFramedBoxesHiddenAtStart) {
     for (TPanel* panel : {window->SetUpPnl, window->RecordPnl}) {

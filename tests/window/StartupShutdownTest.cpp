@@ -14,11 +14,21 @@ const QByteArray DefaultOptions = "[DogOptions]\n1=60\n2=10\n3=50\n4=10\n5=10\n6
 
 class StartupShutdown : public WindowTest {
 protected:
-    QStringList FieldTexts() const {
+    // What the options panel shows, opened with its button and closed again.
+    QStringList FieldTexts() {
+        Press(window->ShowSetUp);
         QStringList texts;
         for (const TSpinEdit* spin : window->OptionSpins())
             texts.append(spin->Editor()->text());
+        Press(window->SetUpDone);
         return texts;
+    }
+    // What the scores panel's list shows, opened with its button and closed again.
+    QStringList ListLines() {
+        Press(window->Scores);
+        const QStringList lines = window->ScoreList->Lines();
+        Press(window->HighScoreDone);
+        return lines;
     }
     // Start, a hit, a miss, End, the options panel opened and closed: what a short run does.
     void PlayAShortGame() {
@@ -35,7 +45,7 @@ protected:
 TEST_F(StartupShutdown, AFirstRunKeepsTheDefaultsAndWritesOnlyTheOptions) {
     ASSERT_TRUE(ProfileBytes().isEmpty());
     EXPECT_EQ(FieldTexts(), (QStringList{"60", "10", "50", "10", "10", "3"}));
-    EXPECT_EQ(window->ScoreList->Lines(), QStringList{"28790 Quib"});
+    EXPECT_EQ(ListLines(), QStringList{"28790 Quib"});
     PlayAShortGame();
     EXPECT_TRUE(window->close());
     EXPECT_FALSE(window->isVisible());
@@ -49,8 +59,9 @@ TEST_F(StartupShutdown, StartUpShowsTheStoredScoresAndOptions) {
                  "[DogOptions]\n1=5\n2=abc\n3=999\n4=0x14\n5=\n6=9\n");
     OpenWindow();
     EXPECT_EQ(FieldTexts(), (QStringList{"20", "10", "50", "20", "10", "5"}));
-    EXPECT_EQ(window->ScoreList->Lines(), (QStringList{"28790 Quib", "640 Rookie", "812 Ace"}));
-    EXPECT_EQ(window->ScoreList->Lines(), window->ScoreTable().Lines());
+    const QStringList shown = ListLines();
+    EXPECT_EQ(shown, (QStringList{"28790 Quib", "640 Rookie", "812 Ace"}));
+    EXPECT_EQ(shown, window->ScoreTable().Lines());
 }
 
 // Each save adds its section at the end of a file that lacks it, so a new file shows the
@@ -73,7 +84,8 @@ TEST_F(StartupShutdown, AGameStillRunningAtCloseIsAbandonedWithoutTheHighScoreTe
     EXPECT_TRUE(window->close());
     EXPECT_EQ(ended.count(), 0);
     EXPECT_TRUE(window->Model().State().Running) << "the game was ended";
-    EXPECT_FALSE(window->RecordPnl->isVisibleTo(window.get()));
+    EXPECT_TRUE(!window->RecordPnl || !window->RecordPnl->isVisibleTo(window.get()))
+        << "the scores panel opened";
     EXPECT_FALSE(window->ScoreTable().QualifyingScore().has_value());
     EXPECT_FALSE(window->Timer1->isActive()) << "a later tick could still end it";
     EXPECT_EQ(ProfileBytes(), DefaultOptions);
@@ -92,7 +104,7 @@ TEST_F(StartupShutdown, ANumberStillBeingTypedAtCloseIsSavedAsTypedAndClampedNex
     EXPECT_TRUE(ProfileBytes().contains("\n6=9\n"));
 
     OpenWindow();
-    EXPECT_EQ(window->GameSpeedSpin->Editor()->text(), "5");
+    EXPECT_EQ(FieldTexts().value(GameOptions::GameSpeedOption), "5");
 }
 
 // The profile cannot be written: its message is shown once, nothing more is tried, and the

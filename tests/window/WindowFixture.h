@@ -195,6 +195,8 @@ protected:
     }
 
     TImage* Dog(int slot) const { return window->Dogs()[size_t(slot - 1)]; }
+    // On screen; a panel part not made yet is not.
+    static bool IsShown(const QWidget* widget) { return widget && widget->isVisible(); }
     QString Cell(const TPanel* cell) const { return cell->Caption(); }
     const Counters& Model() const { return window->Model().GetCounters(); }
     int VisibleDogs() const {

@@ -31,6 +31,9 @@ TEST_F(WindowLayout, IsCentredOnTheScreenWhenFirstShown) {
 }
 
 TEST_F(WindowLayout, EveryComponentSitsWhereTheDescriptionPlacesIt) {
+    // The overlay panels are made when first opened.
+    Press(window->ShowSetUp);
+    Press(window->Scores);
     for (const ComponentPlace& place : MainWindowPlaces) {
         SCOPED_TRACE(std::string(place.name));
         const auto* component =
