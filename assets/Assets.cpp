@@ -7,6 +7,8 @@
 #include <QImageReader>
 #include <QResource>
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -199,18 +201,23 @@ QIcon MainIcon() {
 }
 
 QString LoadEmbeddedFont() {
-    // Straight from the program's image when rcc left it uncompressed: no 700 KB copy.
-    const QString path = QStringLiteral(":/varmintix/fonts/DejaVuSans-Bold.ttf");
-    const QResource resource(path);
-    const int id =
-        resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression
-            ? QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
-                  reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size())))
-            : QFontDatabase::addApplicationFont(path);
-    const QStringList families = QFontDatabase::applicationFontFamilies(id);
-    if (id < 0 || families.isEmpty())
-        throw AssetError("The embedded font DejaVu Sans Bold cannot be loaded");
-    return families.front();
+    // Once per process: a second configuration would drop the font registered with the first.
+    static const QString family = [] {
+        // A configuration with no font folders: Qt then knows only the fonts it is handed.
+        FcConfig* own = FcConfigCreate();
+        if (!own || !FcConfigSetCurrent(own))
+            throw AssetError("The embedded font DejaVu Sans Bold cannot be made the only font");
+        FcConfigDestroy(own); // the current configuration holds its own reference
+        // Straight from the program's image, which holds it uncompressed: no 700 KB copy.
+        const QResource resource(QStringLiteral(":/varmintix/fonts/DejaVuSans-Bold.ttf"));
+        const int id = QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+            reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size())));
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        if (id < 0 || families.isEmpty())
+            throw AssetError("The embedded font DejaVu Sans Bold cannot be loaded");
+        return families.front();
+    }();
+    return family;
 }
 
 } // namespace varmintix::assets

@@ -43,7 +43,10 @@ QPixmap CheckMarkPicture();            // 36 x 18: the check and its greyed copy
 QIcon CheckMarkIcon();                 // the check as Normal, its greyed copy as Disabled
 QIcon MainIcon();                      // "MAINICON", 32 x 32
 
-// Registers the embedded window font and returns its family name.
+// Makes the embedded window font the only font the program draws with and returns its family
+// name. Call it before any text is laid out: the system's fonts are never loaded, which spares
+// start-up the reading of their configuration and caches and makes the game look the same on
+// every machine. Characters the font lacks show as boxes.
 QString LoadEmbeddedFont();
 
 } // namespace varmintix::assets

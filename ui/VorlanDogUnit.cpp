@@ -34,7 +34,7 @@ constexpr int TimerIntervalMs = 20;
 
 // The overlay panels' labels and list are set this much narrower than the window's font, so
 // that their texts fit the places the panels give them.
-constexpr int PanelTextStretch = 90;
+constexpr int PanelTextStretch = 87;
 
 QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));

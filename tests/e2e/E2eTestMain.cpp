@@ -1,3 +1,5 @@
+#include "Assets.h"
+
 #include <QApplication>
 #include <QByteArray>
 
@@ -10,5 +12,7 @@ int main(int argc, char** argv) {
     qputenv("PULSE_SERVER", QByteArrayLiteral("unix:/nonexistent/varmintix-test.sock"));
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    // Whatever this process draws to compare, it draws with the game's only font.
+    varmintix::assets::LoadEmbeddedFont();
     return RUN_ALL_TESTS();
 }
