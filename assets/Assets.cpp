@@ -1,10 +1,11 @@
 #include "Assets.h"
 
+#include "BitmapFile.h"
+
 #include <QBitmap>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
-#include <QImageReader>
 #include <QResource>
 
 #include <fontconfig/fontconfig.h>
@@ -54,13 +55,11 @@ void RequireGuiApplication(std::string_view what) {
 }
 
 QImage ReadImage(const QString& path, std::string_view name) {
-    // Every embedded picture is a bitmap; without sniffing, Qt loads no image plugin.
-    QImageReader reader(path, "BMP");
-    reader.setAutoDetectImageFormat(false);
-    const QImage image = reader.read();
-    if (image.isNull())
+    const QResource resource(path);
+    std::optional<QImage> image = DecodeBitmap(resource.uncompressedData());
+    if (!image)
         throw AssetError("The embedded picture " + Quoted(name) + " cannot be read");
-    return image;
+    return *std::move(image);
 }
 
 QPixmap Picture(const char* file, std::string_view name) {
@@ -70,10 +69,11 @@ QPixmap Picture(const char* file, std::string_view name) {
 
 // A button picture whose bottom-left colour lets the button face show through.
 QPixmap ButtonPicture(const char* file, std::string_view name) {
-    QPixmap picture = Picture(file, name);
-    const QImage image = picture.toImage();
-    picture.setMask(
-        picture.createMaskFromColor(image.pixelColor(0, image.height() - 1), Qt::MaskInColor));
+    RequireGuiApplication("picture " + Quoted(name));
+    const QImage image = ReadImage(QStringLiteral(":/varmintix/pictures/") + file, name);
+    QPixmap picture = QPixmap::fromImage(image);
+    picture.setMask(QBitmap::fromImage(
+        image.createMaskFromColor(image.pixel(0, image.height() - 1), Qt::MaskInColor)));
     return picture;
 }
 
