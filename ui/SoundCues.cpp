@@ -1,71 +1,36 @@
 #include "SoundCues.h"
 
-#include <QAudioDevice>
-#include <QAudioSink>
-#include <QMediaDevices>
+#include <QDir>
+#include <QFileInfo>
 
-#include <algorithm>
+#include <cstdio>
 
 namespace varmintix {
 
-namespace {
-
-QAudioFormat FormatOf(const assets::PcmView& pcm) {
-    QAudioFormat format;
-    format.setSampleRate(pcm.sampleRate);
-    format.setChannelCount(pcm.channels);
-    switch (pcm.bitsPerSample) {
-    case 8:
-        format.setSampleFormat(QAudioFormat::UInt8);
-        break;
-    case 16:
-        format.setSampleFormat(QAudioFormat::Int16);
-        break;
-    case 32:
-        format.setSampleFormat(QAudioFormat::Int32);
-        break;
-    default:
-        break; // stays unknown: nothing is played
-    }
-    return format;
+QString SoundPluginFile(const QString& programFile) {
+    return QFileInfo(programFile).dir().filePath(QStringLiteral("varmintix-sound.so"));
 }
 
-// A tenth of a second of sound. Set again before every start: the sound server hands back a
-// smaller buffer on each restart otherwise, until cues fall silent.
-qsizetype BufferBytes(const QAudioFormat& format) {
-    return std::max<qsizetype>(format.bytesForDuration(100'000), 256);
+SoundCardOutput::SoundCardOutput(QString pluginFile) : plugin_(std::move(pluginFile)) {}
+
+// The output's code lives in the plugin, which stays loaded: Qt unloads no plugin on its own.
+SoundCardOutput::~SoundCardOutput() = default;
+
+void SoundCardOutput::Play(const assets::PcmView& pcm) {
+    if (!output_)
+        Load();
+    if (*output_)
+        (*output_)->Play(pcm);
 }
 
-} // namespace
-
-AudioSinkOutput::AudioSinkOutput(QObject* parent) : QObject(parent) {}
-
-AudioSinkOutput::~AudioSinkOutput() {
-    if (sink_)
-        sink_->stop();
-}
-
-void AudioSinkOutput::Play(const assets::PcmView& pcm) {
-    const QAudioFormat format = FormatOf(pcm);
-    if (!format.isValid())
+void SoundCardOutput::Load() {
+    auto* factory = qobject_cast<CueOutputFactory*>(plugin_.instance());
+    if (!factory) {
+        output_.emplace();
+        std::fprintf(stderr, "Varmintix plays no sound: %s\n", qPrintable(plugin_.errorString()));
         return;
-    if (!sink_ || format != format_) {
-        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-        if (device.isNull())
-            return; // no sound server: the game goes on silently
-        if (sink_)
-            sink_->stop();
-        sink_ = std::make_unique<QAudioSink>(device, format);
-        format_ = format;
     }
-    // Stopping cuts the cue still playing. Never stop a sink merely gone idle: that cuts the
-    // tail of the sound still in the server's buffer.
-    sink_->stop();
-    buffer_.close();
-    buffer_.setData(QByteArray::fromRawData(pcm.samples.data(), pcm.samples.size()));
-    buffer_.open(QIODevice::ReadOnly);
-    sink_->setBufferSize(BufferBytes(format));
-    sink_->start(&buffer_);
+    output_ = factory->CreateOutput();
 }
 
 void SoundCues::PlaySoundCue(std::string_view name) {

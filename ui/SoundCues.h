@@ -1,41 +1,35 @@
 #pragma once
 
 #include "Assets.h"
+#include "CueOutput.h"
 
-#include <QAudioFormat>
-#include <QBuffer>
-#include <QObject>
+#include <QPluginLoader>
+#include <QString>
 
 #include <memory>
+#include <optional>
 #include <string_view>
-
-class QAudioSink;
 
 namespace varmintix {
 
-// Where the samples of a cue go. Play starts the samples at once and returns; a cue still
-// playing is cut off. The samples are a view that outlives the output.
-class CueOutput {
-public:
-    virtual ~CueOutput() = default;
-    virtual void Play(const assets::PcmView& pcm) = 0;
-};
+// The sound plugin's file for the program at `programFile`: beside it.
+QString SoundPluginFile(const QString& programFile);
 
-// The sound card, through Qt Multimedia. Plays straight from the resource bytes, full length.
-// Without a sound device it plays nothing and says nothing.
-class AudioSinkOutput final : public QObject, public CueOutput {
-    Q_OBJECT
-
+// The sound card, through the sound plugin, loaded on the first cue. A plugin that cannot be
+// loaded is reported once on the standard error; the game then goes on without sound, as it
+// does on a machine without a sound server.
+class SoundCardOutput final : public CueOutput {
 public:
-    explicit AudioSinkOutput(QObject* parent = nullptr);
-    ~AudioSinkOutput() override;
+    explicit SoundCardOutput(QString pluginFile);
+    ~SoundCardOutput() override;
 
     void Play(const assets::PcmView& pcm) override;
 
 private:
-    QAudioFormat format_;
-    QBuffer buffer_; // declared before the sink, which reads it until it stops
-    std::unique_ptr<QAudioSink> sink_;
+    void Load();
+
+    QPluginLoader plugin_;
+    std::optional<std::unique_ptr<CueOutput>> output_; // empty until the first cue; null: none
 };
 
 // Plays embedded sounds by cue name, one at a time.

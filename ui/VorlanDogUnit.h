@@ -46,6 +46,9 @@ struct WindowSetup {
     // ProfileFile(QCoreApplication::applicationFilePath()). Empty: no profile at all, nothing
     // is read or written (a window rendered only to be looked at).
     QString profilePath;
+    // The sound plugin the sound card is reached through; empty: SoundPluginFile of the
+    // running program.
+    QString soundPlugin;
     WindowPorts ports;
 };
 
@@ -199,7 +202,7 @@ private:
     RandomSource& random_;
     std::optional<QtEventPump> qtPump_;
     EventPump& pump_;
-    std::unique_ptr<AudioSinkOutput> soundCard_;
+    std::optional<SoundCardOutput> soundCard_;
     SoundCues cues_;
     CursorTable cursors_;
     Game game_;

@@ -17,6 +17,7 @@ int main(int argc, char* argv[]) {
     varmintix::WindowSetup setup;
     setup.fontFamily = varmintix::assets::LoadEmbeddedFont();
     setup.profilePath = scratch.filePath("varmintix.ini");
+    setup.soundPlugin = QStringLiteral(VARMINTIX_SOUND_PLUGIN);
     varmintix::TVorlanDogWindow window(std::move(setup));
     return varmintix::bench::RunProbe(window, *window.Timer1, args, [&] {
         // A colony big enough that the game outlasts the measurement.
