@@ -11,7 +11,8 @@ QString SoundPluginFile(const QString& programFile) {
     return QFileInfo(programFile).dir().filePath(QStringLiteral("varmintix-sound.so"));
 }
 
-SoundCardOutput::SoundCardOutput(QString pluginFile) : plugin_(std::move(pluginFile)) {}
+SoundCardOutput::SoundCardOutput(QString pluginFile)
+    : file_(std::move(pluginFile)), plugin_(file_) {}
 
 // The output's code lives in the plugin, which stays loaded: Qt unloads no plugin on its own.
 SoundCardOutput::~SoundCardOutput() = default;
@@ -27,7 +28,8 @@ void SoundCardOutput::Load() {
     auto* factory = qobject_cast<CueOutputFactory*>(plugin_.instance());
     if (!factory) {
         output_.emplace();
-        std::fprintf(stderr, "Varmintix plays no sound: %s\n", qPrintable(plugin_.errorString()));
+        std::fprintf(stderr, "Varmintix plays no sound: %s: %s\n", qPrintable(file_),
+                     qPrintable(plugin_.errorString()));
         return;
     }
     output_ = factory->CreateOutput();

@@ -28,6 +28,7 @@ public:
 private:
     void Load();
 
+    QString file_;
     QPluginLoader plugin_;
     std::optional<std::unique_ptr<CueOutput>> output_; // empty until the first cue; null: none
 };
