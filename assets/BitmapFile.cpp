@@ -1,5 +1,7 @@
 #include "BitmapFile.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -71,18 +73,22 @@ std::optional<QImage> DecodeBitmap(QByteArrayView file) {
     QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull())
         return std::nullopt;
-    const uint32_t mask = (1u << bits) - 1;
+    // Indices beyond the table read black here and refuse the whole bitmap below.
+    std::array<QRgb, 256> colour{};
+    std::copy(palette.cbegin(), palette.cend(), colour.begin());
+    uint32_t highest = 0;
+    uchar* const first = image.bits();
     for (int y = 0; y < height; ++y) {
         const uchar* in = row(y);
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(first + image.bytesPerLine() * y);
         for (int x = 0; x < width; ++x) {
-            const qsizetype bit = qsizetype(x) * bits;
-            const uint32_t index = (in[bit / 8] >> (8 - bits - bit % 8)) & mask;
-            if (index >= colours)
-                return std::nullopt;
-            out[x] = palette[qsizetype(index)];
+            const uint32_t index = bits == 8 ? in[x] : (in[x / 2] >> (x % 2 ? 0 : 4)) & 0xF;
+            highest = std::max(highest, index);
+            out[x] = colour[index];
         }
     }
+    if (highest >= colours)
+        return std::nullopt;
     return image;
 }
 

@@ -11,8 +11,7 @@ QString SoundPluginFile(const QString& programFile) {
     return QFileInfo(programFile).dir().filePath(QStringLiteral("varmintix-sound.so"));
 }
 
-SoundCardOutput::SoundCardOutput(QString pluginFile)
-    : file_(std::move(pluginFile)), plugin_(file_) {}
+SoundCardOutput::SoundCardOutput(QString pluginFile) : file_(std::move(pluginFile)) {}
 
 // The output's code lives in the plugin, which stays loaded: Qt unloads no plugin on its own.
 SoundCardOutput::~SoundCardOutput() = default;
@@ -25,6 +24,7 @@ void SoundCardOutput::Play(const assets::PcmView& pcm) {
 }
 
 void SoundCardOutput::Load() {
+    plugin_.setFileName(file_);
     auto* factory = qobject_cast<CueOutputFactory*>(plugin_.instance());
     if (!factory) {
         output_.emplace();
