@@ -81,10 +81,17 @@ std::optional<QImage> DecodeBitmap(QByteArrayView file) {
     for (int y = 0; y < height; ++y) {
         const uchar* in = row(y);
         auto* out = reinterpret_cast<QRgb*>(first + image.bytesPerLine() * y);
-        for (int x = 0; x < width; ++x) {
-            const uint32_t index = bits == 8 ? in[x] : (in[x / 2] >> (x % 2 ? 0 : 4)) & 0xF;
-            highest = std::max(highest, index);
-            out[x] = colour[index];
+        if (bits == 8) {
+            for (int x = 0; x < width; ++x) {
+                highest = std::max<uint32_t>(highest, in[x]);
+                out[x] = colour[in[x]];
+            }
+        } else {
+            for (int x = 0; x < width; ++x) {
+                const uint32_t index = (in[x / 2] >> (x % 2 ? 0 : 4)) & 0xF;
+                highest = std::max(highest, index);
+                out[x] = colour[index];
+            }
         }
     }
     if (highest >= colours)

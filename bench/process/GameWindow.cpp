@@ -1,4 +1,4 @@
-// The game's own window, as main() builds it, with its profile in a scratch folder.
+// The game's own window, as main() builds it, with the profile file it is given.
 
 #include "Assets.h"
 #include "BitBtn.h"
@@ -6,17 +6,15 @@
 #include "VorlanDogUnit.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTimer>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const auto args = varmintix::bench::ParseProbeArgs(argc, argv);
     app.setWindowIcon(varmintix::assets::MainIcon());
-    QTemporaryDir scratch;
     varmintix::WindowSetup setup;
     setup.fontFamily = varmintix::assets::LoadEmbeddedFont();
-    setup.profilePath = scratch.filePath("varmintix.ini");
+    setup.profilePath = args.profile;
     setup.soundPlugin = QStringLiteral(VARMINTIX_SOUND_PLUGIN);
     varmintix::TVorlanDogWindow window(std::move(setup));
     return varmintix::bench::RunProbe(window, *window.Timer1, args, [&] {

@@ -84,6 +84,8 @@ ProbeArgs ParseProbeArgs(int argc, char* argv[]) {
             args.play = true;
         else if (a.rfind("--seconds=", 0) == 0)
             args.seconds = std::atoi(a.c_str() + 10);
+        else if (a.rfind("--profile=", 0) == 0)
+            args.profile = QString::fromLocal8Bit(a.c_str() + 10);
         else if (a.rfind("--tick-log=", 0) == 0)
             args.tickLog = QString::fromLocal8Bit(a.c_str() + 11);
     }

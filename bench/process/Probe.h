@@ -15,6 +15,7 @@ struct ProbeArgs {
     bool play = false;         // start a game once the window is up
     int seconds = 5;           // how long CPU is measured
     QString tickLog;           // where to write the intervals between ticks, in ms, if anywhere
+    QString profile;           // the game's profile file
 };
 
 ProbeArgs ParseProbeArgs(int argc, char* argv[]);

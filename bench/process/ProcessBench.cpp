@@ -166,6 +166,10 @@ int main(int argc, char* argv[]) {
             plotSeconds = args[i + 1].toInt();
     }
     const QString measure = QString("--seconds=%1").arg(seconds);
+    // The game's profile, made here so that its start-up is the program's own: every run
+    // finds the file the one before it left, as a player's second start does.
+    QTemporaryDir profileFolder;
+    const QString profileArg = "--profile=" + profileFolder.filePath("varmintix.ini");
 
     // Whole processes, interleaved so a busy moment of the machine hits all three alike.
     struct Probe {
@@ -173,9 +177,10 @@ int main(int argc, char* argv[]) {
         QString program;
         QStringList args;
     };
-    const std::vector<Probe> probes{{"bare", VARMINTIX_BARE_PROBE, {measure}},
-                                    {"idle", VARMINTIX_GAME_PROBE, {measure}},
-                                    {"play", VARMINTIX_GAME_PROBE, {measure, "--play"}}};
+    const std::vector<Probe> probes{
+        {"bare", VARMINTIX_BARE_PROBE, {measure}},
+        {"idle", VARMINTIX_GAME_PROBE, {measure, profileArg}},
+        {"play", VARMINTIX_GAME_PROBE, {measure, profileArg, "--play"}}};
     std::map<std::string, std::map<std::string, std::vector<double>>> samples;
     for (int r = 0; r < runs; ++r) {
         for (const Probe& p : probes) {
@@ -234,7 +239,7 @@ int main(int argc, char* argv[]) {
         const QString bareTicks = scratch.filePath("bare.ticks");
         const QString length = QString("--seconds=%1").arg(plotSeconds);
         QProcess* played =
-            Spawn(VARMINTIX_GAME_PROBE, {length, "--play", "--tick-log=" + gameTicks});
+            Spawn(VARMINTIX_GAME_PROBE, {length, profileArg, "--play", "--tick-log=" + gameTicks});
         QProcess* bare = Spawn(VARMINTIX_BARE_PROBE, {length, "--tick-log=" + bareTicks});
         Collect(played);
         Collect(bare);
