@@ -91,12 +91,16 @@ void SoundServer::StartRecording() {
         throw DesktopError("parec does not start: " + recorder_.errorString().toStdString());
     if (!WaitUntil([&] { return QFileInfo(file).size() > 0; }, 20s, 20ms))
         throw DesktopError("the recording of the sound server stays empty");
+    recording_.start();
 }
 
 QByteArray SoundServer::StopRecording() {
+    // One byte a sample; the monitor records silence too, so the file grows with the time.
+    QFile file(folder_.filePath(QStringLiteral("monitor.raw")));
+    const qint64 due = recording_.elapsed() * RecordingRate / 1000;
+    WaitUntil([&] { return QFileInfo(file).size() >= due; }, 10s, 20ms);
     recorder_.terminate();
     recorder_.waitForFinished(5000);
-    QFile file(folder_.filePath(QStringLiteral("monitor.raw")));
     if (!file.open(QIODevice::ReadOnly))
         throw DesktopError("the recording cannot be read");
     return file.readAll();

@@ -3,6 +3,7 @@
 // A private PulseAudio server with one null sink, and a recording of what that sink plays.
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -26,7 +27,8 @@ public:
     QProcessEnvironment ClientEnvironment() const;
 
     // Records the sink's monitor (8-bit unsigned mono) until StopRecording; returns once the
-    // recording has begun to arrive.
+    // recording has begun to arrive. StopRecording first lets a recorder that a busy machine
+    // has held back catch up with the time gone by, so the last sound is not cut off.
     void StartRecording();
     QByteArray StopRecording();
 
@@ -38,6 +40,7 @@ private:
     QString socket_;
     QProcess server_;
     QProcess recorder_;
+    QElapsedTimer recording_; // since the first bytes arrived
 };
 
 } // namespace varmintix::e2e
