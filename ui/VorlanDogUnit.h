@@ -52,12 +52,13 @@ struct WindowSetup {
     WindowPorts ports;
 };
 
-// The game's one window: the playfield over the control strip. It builds every component of
-// its description, then runs FormCreate; from then on Timer1 ticks every 20 ms for its whole
-// life. The rules decide everything; the window routes input to them and shows what they say.
-// It lives for the whole program and must not be deleted from inside one of its handlers.
-// Closing it saves the options, then the scores; a save that fails is shown in the failure
-// box, nothing more is written, and the window closes once the box has been closed.
+// The game's one window: the playfield over the control strip. It builds the components of
+// its description (the two overlay panels when first needed), then runs FormCreate; from then on
+// Timer1 ticks every 20 ms for its whole life. The rules decide everything; the window routes input
+// to them and shows what they say. It lives for the whole program and must not be deleted from
+// inside one of its handlers. Closing it saves the options, then the scores; a save that fails is
+// shown in the failure box, nothing more is written, and the window closes once the box has been
+// closed.
 class TVorlanDogWindow : public QWidget, private GameView {
     Q_OBJECT
 
