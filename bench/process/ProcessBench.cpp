@@ -150,7 +150,7 @@ QString Machine() {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    int runs = 5, seconds = 5, plotSeconds = 60;
+    int runs = 9, seconds = 3, plotSeconds = 60;
     QString markdown, plot;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
