@@ -7,7 +7,22 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 namespace varmintix::e2e {
+
+void EndWithThisProcess(QProcess& process, std::function<void()> inChild) {
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([parent, inChild = std::move(inChild)] {
+        if (inChild)
+            inChild();
+        // Last: a change of user clears it. A parent already gone is not waited for.
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
+            ::_exit(127);
+    });
+}
 
 QByteArray RunTool(const QString& program, const QStringList& arguments,
                    const QProcessEnvironment& environment, std::chrono::milliseconds timeout) {
@@ -47,6 +62,7 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds time
 }
 
 Desktop::Desktop() : server_(std::make_unique<QProcess>()) {
+    EndWithThisProcess(*server_);
     // The server writes the display number it chose to its standard output.
     server_->start(QStringLiteral("Xvfb"),
                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),

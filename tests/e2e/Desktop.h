@@ -31,6 +31,10 @@ QByteArray RunTool(const QString& program, const QStringList& arguments,
                    const QProcessEnvironment& environment,
                    std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
+// Has the child `process` starts killed when this process dies, so that a test that crashes
+// leaves no server or game behind. `inChild` runs first in the child, before the program.
+void EndWithThisProcess(QProcess& process, std::function<void()> inChild = {});
+
 // Polls `done` every `every` until it holds or `timeout` has passed.
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout,
                std::chrono::milliseconds every = std::chrono::milliseconds(50));

@@ -33,6 +33,7 @@ GameRun::GameRun(Desktop& desktop, const Setup& setup) : desktop_(desktop) {
     const QString runtime = folder_.filePath(QStringLiteral("runtime"));
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    std::function<void()> becomeNobody;
     if (setup.readOnlyFolder) {
         // Root writes anywhere, whatever the modes say: the game then runs as "nobody", who
         // may read and run what is in the folder but not add to it.
@@ -44,10 +45,10 @@ GameRun::GameRun(Desktop& desktop, const Setup& setup) : desktop_(desktop) {
             const gid_t gid = nobody->pw_gid;
             if (::chown(runtime.toLocal8Bit().constData(), uid, gid) != 0)
                 throw DesktopError("cannot hand the runtime folder to nobody");
-            process_.setChildProcessModifier([uid, gid] {
+            becomeNobody = [uid, gid] {
                 if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
                     ::_exit(127);
-            });
+            };
         }
         QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::ExeOwner |
                                                   QFile::ReadGroup | QFile::ExeGroup |
@@ -60,6 +61,7 @@ GameRun::GameRun(Desktop& desktop, const Setup& setup) : desktop_(desktop) {
     process_.setProcessEnvironment(environment);
     process_.setWorkingDirectory(folder_.path());
     process_.setProcessChannelMode(QProcess::MergedChannels);
+    EndWithThisProcess(process_, std::move(becomeNobody));
     process_.start(program, {});
     if (!process_.waitForStarted(5000))
         throw DesktopError("the game does not start: " + process_.errorString().toStdString());

@@ -27,6 +27,7 @@ SoundServer::SoundServer() {
     server_.setProcessEnvironment(environment);
     server_.setProcessChannelMode(QProcess::MergedChannels);
     server_.setStandardOutputFile(folder_.filePath(QStringLiteral("server.log")));
+    EndWithThisProcess(server_);
     server_.start(
         QStringLiteral("pulseaudio"),
         {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
@@ -82,6 +83,7 @@ void SoundServer::StartRecording() {
     const QString file = folder_.filePath(QStringLiteral("monitor.raw"));
     recorder_.setProcessEnvironment(ToolEnvironment());
     recorder_.setStandardOutputFile(file);
+    EndWithThisProcess(recorder_);
     recorder_.start(QStringLiteral("parec"),
                     {QStringLiteral("--latency-msec=10"), QStringLiteral("-d"),
                      QStringLiteral("varmintix.monitor"), QStringLiteral("--format=u8"),

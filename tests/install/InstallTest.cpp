@@ -62,6 +62,7 @@ TEST_F(Install, TheLinkedProgramKeepsItsProfileBesideTheRealFile) {
     QProcess game;
     game.setProcessEnvironment(desktop.ProgramEnvironment(runtime.path()));
     game.setProcessChannelMode(QProcess::ForwardedChannels);
+    EndWithThisProcess(game);
     game.start(At("bin/varmintix"), {});
     ASSERT_TRUE(game.waitForStarted());
     const QString window = desktop.FindWindow("Varmintix", 20s);
