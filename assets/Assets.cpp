@@ -1,6 +1,7 @@
 #include "Assets.h"
 
 #include "BitmapFile.h"
+#include "LittleEndian.h"
 
 #include <QBitmap>
 #include <QFontDatabase>
@@ -62,26 +63,22 @@ QImage ReadImage(const QString& path, std::string_view name) {
     return *std::move(image);
 }
 
-QPixmap Picture(const char* file, std::string_view name) {
+QImage PictureImage(const char* file, std::string_view name) {
     RequireGuiApplication("picture " + Quoted(name));
-    return QPixmap::fromImage(ReadImage(QStringLiteral(":/varmintix/pictures/") + file, name));
+    return ReadImage(QStringLiteral(":/varmintix/pictures/") + file, name);
+}
+
+QPixmap Picture(const char* file, std::string_view name) {
+    return QPixmap::fromImage(PictureImage(file, name));
 }
 
 // A button picture whose bottom-left colour lets the button face show through.
 QPixmap ButtonPicture(const char* file, std::string_view name) {
-    RequireGuiApplication("picture " + Quoted(name));
-    const QImage image = ReadImage(QStringLiteral(":/varmintix/pictures/") + file, name);
+    const QImage image = PictureImage(file, name);
     QPixmap picture = QPixmap::fromImage(image);
     picture.setMask(QBitmap::fromImage(
         image.createMaskFromColor(image.pixel(0, image.height() - 1), Qt::MaskInColor)));
     return picture;
-}
-
-uint32_t Read16(const char* p) {
-    return uint32_t(uint8_t(p[0])) | uint32_t(uint8_t(p[1])) << 8;
-}
-uint32_t Read32(const char* p) {
-    return Read16(p) | Read16(p + 2) << 16;
 }
 
 [[noreturn]] void Malformed(const std::string& why) {

@@ -1,5 +1,7 @@
 #include "BitmapFile.h"
 
+#include "LittleEndian.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -8,13 +10,6 @@
 namespace varmintix::assets {
 
 namespace {
-
-uint32_t Read16(const uchar* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8;
-}
-uint32_t Read32(const uchar* p) {
-    return Read16(p) | Read16(p + 2) << 16;
-}
 
 constexpr qsizetype FileHeaderSize = 14;
 constexpr qsizetype InfoHeaderSize = 40;

@@ -8,7 +8,7 @@
 namespace varmintix {
 
 QString SoundPluginFile(const QString& programFile) {
-    return QFileInfo(programFile).dir().filePath(QStringLiteral("varmintix-sound.so"));
+    return QFileInfo(programFile).dir().filePath(QStringLiteral(VARMINTIX_SOUND_PLUGIN_NAME));
 }
 
 SoundCardOutput::SoundCardOutput(QString pluginFile) : file_(std::move(pluginFile)) {}
