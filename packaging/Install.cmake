@@ -5,8 +5,6 @@ include(GNUInstallDirs)
 
 set(varmintix_libexec "lib/varmintix")
 install(TARGETS varmintix RUNTIME DESTINATION ${varmintix_libexec})
-# The sound plugin, which the program looks for beside its real file.
-install(TARGETS varmintix_sound LIBRARY DESTINATION ${varmintix_libexec})
 # Relative, so the prefix can be moved or staged with DESTDIR.
 install(CODE "
     set(bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")

@@ -131,11 +131,7 @@ TVorlanDogWindow::TVorlanDogWindow(WindowSetup setup, QWidget* parent)
       clock_(setup.ports.clock ? *setup.ports.clock : steadyClock_),
       random_(setup.ports.random ? *setup.ports.random : uniformRandom_),
       pump_(setup.ports.pump ? *setup.ports.pump : qtPump_.emplace(clock_)),
-      cues_(setup.ports.sound
-                ? *setup.ports.sound
-                : soundCard_.emplace(setup.soundPlugin.isEmpty()
-                                         ? SoundPluginFile(QCoreApplication::applicationFilePath())
-                                         : setup.soundPlugin)),
+      cues_(setup.ports.sound ? *setup.ports.sound : soundServer_.emplace()),
       game_(clock_, random_, pump_, *this), profilePath_(std::move(setup.profilePath)),
       fontFamily_(std::move(setup.fontFamily)) {
     if (!profilePath_.isEmpty())

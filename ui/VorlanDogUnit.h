@@ -5,6 +5,7 @@
 #include "GamePorts.h"
 #include "HighScores.h"
 #include "IniFile.h"
+#include "PulseAudioOutput.h"
 #include "QtEventPump.h"
 #include "SoundCues.h"
 #include "SystemPorts.h"
@@ -32,7 +33,7 @@ class TSpinEdit;
 
 // What the window reads time and random numbers from, waits with and plays sounds on. A port
 // left empty is the window's own: the machine's steady clock, a Mersenne Twister, the nested
-// Qt event loop on that clock, the sound card. Given ports must outlive the window.
+// Qt event loop on that clock, the sound server. Given ports must outlive the window.
 struct WindowPorts {
     Clock* clock = nullptr;
     RandomSource* random = nullptr;
@@ -46,9 +47,6 @@ struct WindowSetup {
     // ProfileFile(QCoreApplication::applicationFilePath()). Empty: no profile at all, nothing
     // is read or written (a window rendered only to be looked at).
     QString profilePath;
-    // The sound plugin the sound card is reached through; empty: SoundPluginFile of the
-    // running program.
-    QString soundPlugin;
     WindowPorts ports;
 };
 
@@ -203,7 +201,7 @@ private:
     RandomSource& random_;
     std::optional<QtEventPump> qtPump_;
     EventPump& pump_;
-    std::optional<SoundCardOutput> soundCard_;
+    std::optional<PulseAudioOutput> soundServer_;
     SoundCues cues_;
     CursorTable cursors_;
     Game game_;

@@ -15,7 +15,6 @@ int main(int argc, char* argv[]) {
     varmintix::WindowSetup setup;
     setup.fontFamily = varmintix::assets::LoadEmbeddedFont();
     setup.profilePath = args.profile;
-    setup.soundPlugin = QStringLiteral(VARMINTIX_SOUND_PLUGIN);
     varmintix::TVorlanDogWindow window(std::move(setup));
     return varmintix::bench::RunProbe(window, *window.Timer1, args, [&] {
         // A colony big enough that the game outlasts the measurement.

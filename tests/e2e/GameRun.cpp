@@ -1,7 +1,5 @@
 #include "GameRun.h"
 
-#include "SoundCues.h"
-
 #include <QDir>
 #include <QFile>
 
@@ -21,10 +19,6 @@ GameRun::GameRun(Desktop& desktop, const Setup& setup) : desktop_(desktop) {
     const QString program = folder_.filePath(QStringLiteral("varmintix"));
     if (!QFile::copy(QStringLiteral(VARMINTIX_BINARY), program))
         throw DesktopError("cannot copy " VARMINTIX_BINARY);
-    // The sound plugin travels with the program, as the build and the install put it.
-    const QString plugin = SoundPluginFile(QStringLiteral(VARMINTIX_BINARY));
-    if (!QFile::copy(plugin, SoundPluginFile(program)))
-        throw DesktopError("cannot copy " + plugin.toStdString());
     if (setup.profile) {
         QFile ini(ProfilePath());
         if (!ini.open(QIODevice::WriteOnly) || ini.write(*setup.profile) != setup.profile->size())

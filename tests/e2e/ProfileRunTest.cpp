@@ -250,8 +250,7 @@ TEST_F(ProfileRun, AnUnwritableFolderShowsTheMessageAndTheProgramStillEnds) {
     EXPECT_EQ(game->ExitCode(), 0);
     EXPECT_FALSE(game->Profile().has_value()) << "a profile was written after all";
     const QStringList left = QDir(game->Folder()).entryList(QDir::Files | QDir::Hidden);
-    EXPECT_EQ(left, (QStringList{"varmintix", "varmintix-sound.so"}))
-        << "a temporary file was left";
+    EXPECT_EQ(left, (QStringList{"varmintix"})) << "a temporary file was left";
 }
 
 // The same short run twice, the second from what the first left: not a byte changes, and lines

@@ -1,11 +1,9 @@
-#include "CueOutput.h"
 #include "Desktop.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QPluginLoader>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -38,10 +36,8 @@ TEST_F(Install, PutsTheProgramBesideItsProfileWithALinkAMenuEntryAndAnIcon) {
     EXPECT_EQ(link.canonicalFilePath(),
               QFileInfo(At("lib/varmintix/varmintix")).canonicalFilePath());
     EXPECT_TRUE(QFileInfo(At("lib/varmintix/varmintix")).isExecutable());
-    // The sound plugin the program loads from beside itself on its first cue.
-    QPluginLoader sound(At("lib/varmintix/varmintix-sound.so"));
-    EXPECT_NE(qobject_cast<CueOutputFactory*>(sound.instance()), nullptr)
-        << sound.errorString().toStdString();
+    // Sound included: the program needs no file of its own beside it.
+    EXPECT_EQ(QDir(At("lib/varmintix")).entryList(QDir::Files), QStringList{"varmintix"});
 
     QFile entry(At("share/applications/varmintix.desktop"));
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));

@@ -125,57 +125,30 @@ TEST(SoundCueNames, AreFoundWithoutRegardToCaseAndAnUnknownNameFails) {
     EXPECT_THROW(cues.PlaySoundCue("BARK"), assets::AssetError);
 }
 
-// The window's own sound card, on a machine whose sound server is gone, or whose sound plugin
-// is missing: every cue plays nothing and the game goes on without a message box. A missing
-// plugin is said once on the standard error, naming the file.
-struct SoundCardCase {
-    const char* what;
-    QString plugin;
-    bool reported;
-};
+// The window's own sound output, on a machine without a sound server: every cue plays
+// nothing and the game goes on without a message box.
+TEST(SoundServerOutput, WithoutASoundServerTheGamePlaysOnSilently) {
+    FakeClock clock(1000);
+    ScriptedRandom random;
+    FakePump pump(clock);
+    WindowSetup setup;
+    setup.ports = {&clock, &random, &pump, nullptr};
+    TVorlanDogWindow window(setup);
+    window.Timer1->stop();
+    QSignalSpy failures(&window.Guard(), &HandlerGuard::FailureShown);
 
-TEST(SoundCard, WithoutASoundServerOrItsPluginTheGamePlaysOnSilently) {
-    const SoundCardCase cases[] = {
-        {"the built plugin", QStringLiteral(VARMINTIX_SOUND_PLUGIN), false},
-        {"no plugin there", QStringLiteral("/nonexistent/varmintix-sound.so"), true},
-    };
-    for (const SoundCardCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        FakeClock clock(1000);
-        ScriptedRandom random;
-        FakePump pump(clock);
-        WindowSetup setup;
-        setup.ports = {&clock, &random, &pump, nullptr};
-        setup.soundPlugin = c.plugin;
-        TVorlanDogWindow window(setup);
-        window.Timer1->stop();
-        QSignalSpy failures(&window.Guard(), &HandlerGuard::FailureShown);
+    window.ButtonsClick(window.StartGame);
+    window.BackGroundClick(window.BackGround);
+    random.Push({1});
+    clock.Advance(20);
+    window.Timer1Timer();
+    window.Dog1Click(window.Dog1);
+    QApplication::processEvents();
 
-        ::testing::internal::CaptureStderr();
-        window.ButtonsClick(window.StartGame);
-        window.BackGroundClick(window.BackGround);
-        random.Push({1});
-        clock.Advance(20);
-        window.Timer1Timer();
-        window.Dog1Click(window.Dog1);
-        QApplication::processEvents();
-        const std::string said = ::testing::internal::GetCapturedStderr();
-
-        EXPECT_EQ(failures.count(), 0);
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-        EXPECT_EQ(window.Model().GetCounters().Dead, 1);
-        EXPECT_EQ(window.Model().GetCounters().Miss, 1);
-        const std::string line = "Varmintix plays no sound: ";
-        const size_t first = said.find(line);
-        if (c.reported) {
-            ASSERT_NE(first, std::string::npos) << said;
-            EXPECT_NE(said.find("/nonexistent/varmintix-sound.so", first), std::string::npos)
-                << said;
-            EXPECT_EQ(said.find(line, first + 1), std::string::npos) << "said more than once";
-        } else {
-            EXPECT_EQ(first, std::string::npos) << said;
-        }
-    }
+    EXPECT_EQ(failures.count(), 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(window.Model().GetCounters().Dead, 1);
+    EXPECT_EQ(window.Model().GetCounters().Miss, 1);
 }
 
 } // namespace
