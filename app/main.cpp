@@ -1,5 +1,8 @@
 #include "Assets.h"
 #include "IniFile.h"
+#include "PulseAudioOutput.h"
+#include "QtEventPump.h"
+#include "SystemPorts.h"
 #include "VorlanDogUnit.h"
 
 #include <QApplication>
@@ -8,12 +11,19 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     app.setWindowIcon(varmintix::assets::MainIcon());
 
+    // The machine's clock, a Mersenne Twister, the nested event loop as the pacing wait, and
+    // the sound server.
+    varmintix::SteadyClock clock;
+    varmintix::UniformRandom random;
+    varmintix::QtEventPump pump(clock);
+    varmintix::PulseAudioOutput sound;
+
     varmintix::WindowSetup setup;
     setup.fontFamily = varmintix::assets::LoadEmbeddedFont();
     setup.profilePath = varmintix::ProfileFile(QCoreApplication::applicationFilePath());
     // Lives until the event loop has ended: a tick may still be running when the close
     // request is handled inside its pacing wait.
-    varmintix::TVorlanDogWindow VorlanDogWindow(std::move(setup));
+    varmintix::TVorlanDogWindow VorlanDogWindow({clock, random, pump, sound}, std::move(setup));
     VorlanDogWindow.show();
     return app.exec();
 }

@@ -184,15 +184,6 @@ QPixmap CheckMarkPicture() {
     return ButtonPicture("CheckMark.bmp", "check mark");
 }
 
-QIcon CheckMarkIcon() {
-    const QPixmap both = CheckMarkPicture();
-    const int half = both.width() / 2;
-    QIcon icon;
-    icon.addPixmap(both.copy(0, 0, half, both.height()), QIcon::Normal);
-    icon.addPixmap(both.copy(half, 0, half, both.height()), QIcon::Disabled);
-    return icon;
-}
-
 QIcon MainIcon() {
     return QIcon(ButtonPicture("MAINICON.bmp", "MAINICON"));
 }

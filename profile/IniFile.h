@@ -18,8 +18,8 @@ namespace varmintix {
 // dot of a hidden file's name, starts no extension. Pure: no file is looked at.
 QString ProfileFile(const QString& executablePath);
 
-// The profile file as a store bound to a path provider; the window passes
-// [] { return ProfileFile(QCoreApplication::applicationFilePath()); }, tests a temporary file.
+// The profile file as a store bound to a path provider; the window's provider returns the path
+// main worked out with ProfileFile, a test's a temporary file.
 //
 // Nothing is cached or held open: every operation asks the provider for the path afresh,
 // reads the whole file, and a write or an erase writes it back whole through QSaveFile (a

@@ -28,8 +28,6 @@ public:
     // Runs the handler; a failure inside it is reported, never rethrown. False when it failed.
     bool Run(const std::function<void()>& handler);
 
-    bool Showing() const { return showing_; }
-
 signals:
     // A failure's box is about to open with this text; for whoever watches the window.
     void FailureShown(const QString& text);

@@ -2,8 +2,11 @@
 
 // Where every component of the main window sits: left, top, width and height in its parent's
 // client coordinates, listed in creation order (a later picture lies above an earlier one).
+// Plain C++: the artwork generator draws the burrows where this table puts the dogs.
 
 #include <array>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace varmintix {
@@ -85,6 +88,19 @@ inline constexpr std::array MainWindowPlaces{
 };
 
 // The place of a component by its exact name; throws std::out_of_range for an unknown name.
-const ComponentPlace& PlaceOf(std::string_view name);
+constexpr const ComponentPlace& PlaceOf(std::string_view name) {
+    for (const ComponentPlace& place : MainWindowPlaces) {
+        if (place.name == name)
+            return place;
+    }
+    throw std::out_of_range("No component named " + std::string(name));
+}
+
+// Dog n's picture (1 to 10), inside the playfield frame.
+constexpr const ComponentPlace& DogPlace(int n) {
+    constexpr std::array<std::string_view, 10> names{"Dog1", "Dog2", "Dog3", "Dog4", "Dog5",
+                                                     "Dog6", "Dog7", "Dog8", "Dog9", "Dog10"};
+    return PlaceOf(names.at(static_cast<size_t>(n - 1)));
+}
 
 } // namespace varmintix

@@ -3,6 +3,9 @@
 #include "Assets.h"
 #include "BitBtn.h"
 #include "Probe.h"
+#include "PulseAudioOutput.h"
+#include "QtEventPump.h"
+#include "SystemPorts.h"
 #include "VorlanDogUnit.h"
 
 #include <QApplication>
@@ -12,10 +15,14 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const auto args = varmintix::bench::ParseProbeArgs(argc, argv);
     app.setWindowIcon(varmintix::assets::MainIcon());
+    varmintix::SteadyClock clock;
+    varmintix::UniformRandom random;
+    varmintix::QtEventPump pump(clock);
+    varmintix::PulseAudioOutput sound;
     varmintix::WindowSetup setup;
     setup.fontFamily = varmintix::assets::LoadEmbeddedFont();
     setup.profilePath = args.profile;
-    varmintix::TVorlanDogWindow window(std::move(setup));
+    varmintix::TVorlanDogWindow window({clock, random, pump, sound}, std::move(setup));
     return varmintix::bench::RunProbe(window, *window.Timer1, args, [&] {
         // A colony big enough that the game outlasts the measurement.
         window.Options().Field(varmintix::GameOptions::NumDogsOption).SetValue(100);

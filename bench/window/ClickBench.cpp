@@ -42,8 +42,7 @@ void BM_ClickToHiddenDog(benchmark::State& state) {
     WindowSetup setup;
     setup.fontFamily = assets::LoadEmbeddedFont();
     setup.profilePath = folder.filePath("varmintix.ini");
-    setup.ports = {&clock, &random, &pump, &sound};
-    TVorlanDogWindow window(std::move(setup));
+    TVorlanDogWindow window({clock, random, pump, sound}, std::move(setup));
     window.Timer1->stop(); // ticks come from here
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {

@@ -1,4 +1,5 @@
 #include "Assets.h"
+#include "WindowDescription.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -15,6 +16,9 @@
 namespace {
 
 namespace assets = varmintix::assets;
+using varmintix::ComponentPlace;
+using varmintix::DogPlace;
+using varmintix::PlaceOf;
 
 uint32_t Le16(const char* p) {
     return uint32_t(uint8_t(p[0])) | uint32_t(uint8_t(p[1])) << 8;
@@ -134,12 +138,11 @@ TEST(ButtonPictures, GroundColoursAreGreyForStartAndReloadAndOliveForTheCheckMar
     }
 }
 
-TEST(CheckMarkIcon, ShowsTheGreenCheckAndItsGreyedCopyWhenDisabled) {
-    const QIcon icon = assets::CheckMarkIcon();
-    const QImage normal = icon.pixmap(QSize(18, 18), QIcon::Normal).toImage();
-    const QImage disabled = icon.pixmap(QSize(18, 18), QIcon::Disabled).toImage();
-    ASSERT_EQ(normal.size(), QSize(18, 18));
-    ASSERT_EQ(disabled.size(), QSize(18, 18));
+TEST(CheckMarkPicture, HoldsTheGreenCheckAndItsGreyedCopySideBySide) {
+    const QImage both = assets::CheckMarkPicture().toImage();
+    ASSERT_EQ(both.size(), QSize(36, 18));
+    const QImage normal = both.copy(0, 0, 18, 18);
+    const QImage disabled = both.copy(18, 0, 18, 18);
     int green = 0, grey = 0;
     for (int y = 0; y < 18; ++y) {
         for (int x = 0; x < 18; ++x) {
@@ -170,11 +173,6 @@ TEST(DogHead, IsASeparatePictureOnEveryCall) {
     EXPECT_EQ(second.toImage(), assets::DogHead().toImage()) << "painting one changed another";
 }
 
-// The window puts dog n's picture at these places inside its playfield frame, and the
-// landscape at (2, 2) inside the same frame.
-constexpr QPoint DogPositions[] = {{21, 263},  {82, 284},  {116, 222}, {223, 230}, {259, 214},
-                                   {286, 235}, {386, 308}, {387, 208}, {434, 258}, {437, 228}};
-
 TEST(Landscape, EveryDogLooksOutOfABurrowNotOutOfABox) {
     const QImage land = assets::Landscape().toImage();
     const QImage dog = assets::DogHead().toImage();
@@ -185,8 +183,10 @@ TEST(Landscape, EveryDogLooksOutOfABurrowNotOutOfABox) {
             groundPixels += dog.pixel(x, y) == ground;
     ASSERT_GT(groundPixels, 10) << "the head picture should have ground around the head";
 
+    const ComponentPlace& landscape = PlaceOf("BackGround");
     for (int n = 0; n < 10; ++n) {
-        const QPoint corner = DogPositions[n] - QPoint(2, 2);
+        const ComponentPlace& place = DogPlace(n + 1);
+        const QPoint corner(place.left - landscape.left, place.top - landscape.top);
         // Wherever the head picture shows ground, the landscape under it is that ground, so
         // the rectangle does not show when the dog pops up.
         for (int y = 0; y < dog.height(); ++y) {

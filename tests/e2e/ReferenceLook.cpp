@@ -1,6 +1,8 @@
 #include "ReferenceLook.h"
 
 #include "Assets.h"
+#include "QtEventPump.h"
+#include "SystemPorts.h"
 
 #include <QTimer>
 
@@ -28,10 +30,19 @@ int DifferentPixels(const QImage& a, const QImage& b, int tolerance) {
     return different;
 }
 
-ReferenceLook::ReferenceLook() {
+struct ReferenceLook::Ports final : CueOutput {
+    void Play(const assets::PcmView&) override {}
+
+    SteadyClock clock;
+    UniformRandom random;
+    QtEventPump pump{clock};
+};
+
+ReferenceLook::ReferenceLook() : ports_(std::make_unique<Ports>()) {
     WindowSetup setup;
     setup.fontFamily = assets::LoadEmbeddedFont();
-    window_ = std::make_unique<TVorlanDogWindow>(setup);
+    window_ = std::make_unique<TVorlanDogWindow>(
+        WindowPorts{ports_->clock, ports_->random, ports_->pump, *ports_}, setup);
     window_->Timer1->stop();
     // The real window makes its panels when first opened; the screenshots of them are compared
     // with these, and clicks find their buttons here.

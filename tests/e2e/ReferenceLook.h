@@ -34,6 +34,8 @@ public:
     TVorlanDogWindow& Window() { return *window_; }
 
 private:
+    struct Ports; // what the window is made with; it never ticks nor plays
+    std::unique_ptr<Ports> ports_;
     std::unique_ptr<TVorlanDogWindow> window_;
 };
 

@@ -7,8 +7,10 @@
 #include "BitBtn.h"
 #include "HandlerGuard.h"
 #include "Image.h"
+#include "QtEventPump.h"
 #include "SoundCues.h"
 #include "SpinEdit.h"
+#include "SystemPorts.h"
 #include "VorlanDogUnit.h"
 
 #include <QApplication>
@@ -71,11 +73,13 @@ QPoint CentreIn(QWidget* window, QWidget* w) {
 }
 
 TEST_F(WindowSoak, AMinuteOfRandomPlayKeepsTheRulesAndTheHeapSteady) {
+    SteadyClock tickCounter;
+    UniformRandom random;
+    QtEventPump pump(tickCounter);
     WindowSetup setup;
     setup.fontFamily = assets::LoadEmbeddedFont();
     setup.profilePath = folder.filePath("varmintix.ini");
-    setup.ports.sound = &sound;
-    TVorlanDogWindow window(std::move(setup));
+    TVorlanDogWindow window({tickCounter, random, pump, sound}, std::move(setup));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QWindow* handle = window.windowHandle();

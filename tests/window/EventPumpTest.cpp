@@ -96,9 +96,7 @@ TEST(QtEventPumpWait, ACloseRequestDuringTheWaitEndsTheProgramAfterTheTick) {
     ScriptedRandom random;
     ClosingPump pump(clock);
     RecordingCueOutput sound;
-    WindowSetup setup;
-    setup.ports = {&clock, &random, &pump, &sound};
-    ClosedWindow window(setup);
+    ClosedWindow window({clock, random, pump, sound});
     pump.window = &window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -111,12 +111,28 @@ TEST_F(PanelLayout, TheThreeCheckMarkButtonsAreTheDefaultButtons) {
               (std::array{window->SetUpDone, window->HighScoreDone, window->AddHighScore}));
     for (TBitBtn* other : window->Panel1->findChildren<TBitBtn*>())
         EXPECT_FALSE(other->isDefault()) << other->objectName().toStdString();
+}
 
-    // The check mark greys out with its button.
-    const QIcon icon = window->AddHighScore->icon();
-    const QSize size = window->AddHighScore->iconSize();
-    EXPECT_NE(icon.pixmap(size, QIcon::Normal).toImage(),
-              icon.pixmap(size, QIcon::Disabled).toImage());
+// Each shows the check mark, and its greyed copy from the same picture while disabled.
+TEST_F(PanelLayout, TheCheckMarkButtonsShowTheGreyedCheckWhenDisabled) {
+    const QImage both =
+        assets::CheckMarkPicture().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QSize glyph(both.width() / 2, both.height());
+    const QImage check = both.copy(QRect(QPoint(0, 0), glyph));
+    const QImage greyed = both.copy(QRect(QPoint(glyph.width(), 0), glyph));
+    ASSERT_NE(check, greyed);
+    for (TBitBtn* button : window->DefaultButtons()) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        const auto shown = [&](QIcon::Mode mode) {
+            return button->icon()
+                .pixmap(glyph, mode)
+                .toImage()
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        };
+        EXPECT_EQ(button->iconSize(), glyph);
+        EXPECT_EQ(shown(QIcon::Normal), check);
+        EXPECT_EQ(shown(QIcon::Disabled), greyed);
+    }
 }
 
 TEST_F(PanelLayout, TheListIsRedOnBlackInLinesSixteenPixelsHigh) {

@@ -1,6 +1,7 @@
 #include "WindowFixture.h"
 
 #include "HandlerGuard.h"
+#include "PulseAudioOutput.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -131,9 +132,8 @@ TEST(SoundServerOutput, WithoutASoundServerTheGamePlaysOnSilently) {
     FakeClock clock(1000);
     ScriptedRandom random;
     FakePump pump(clock);
-    WindowSetup setup;
-    setup.ports = {&clock, &random, &pump, nullptr};
-    TVorlanDogWindow window(setup);
+    PulseAudioOutput server;
+    TVorlanDogWindow window({clock, random, pump, server});
     window.Timer1->stop();
     QSignalSpy failures(&window.Guard(), &HandlerGuard::FailureShown);
 

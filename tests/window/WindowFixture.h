@@ -108,17 +108,17 @@ protected:
     // A fresh window over the profile as it is now, as a new run of the program would make.
     void OpenWindow() {
         window.reset();
-        window = std::make_unique<TVorlanDogWindow>(MakeSetup());
+        window = std::make_unique<TVorlanDogWindow>(Ports(), MakeSetup());
         // Ticks come from the test, one by one, on the fake clock.
         window->Timer1->stop();
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
 
-    WindowSetup MakeSetup() {
+    WindowPorts Ports() { return {clock, random, pump, sound}; }
+    WindowSetup MakeSetup() const {
         WindowSetup setup;
         setup.profilePath = profilePath;
-        setup.ports = {&clock, &random, &pump, &sound};
         return setup;
     }
 

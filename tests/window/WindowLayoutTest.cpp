@@ -157,7 +157,7 @@ TEST_F(WindowLayout, IdleLookIsLandscapeOverABlackStrip) {
 }
 
 TEST_F(WindowLayout, TimerTicksEvery20MsForTheLifeOfTheWindow) {
-    TVorlanDogWindow fresh(MakeSetup());
+    TVorlanDogWindow fresh(Ports(), MakeSetup());
     EXPECT_TRUE(fresh.Timer1->isActive());
     EXPECT_EQ(fresh.Timer1->interval(), 20);
     EXPECT_EQ(fresh.Timer1->timerType(), Qt::PreciseTimer);
