@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QString>
 #include <QStringView>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -13,7 +14,6 @@
 class QLabel;
 class QLineEdit;
 class QPixmap;
-class QTimer;
 
 namespace varmintix {
 
