@@ -7,8 +7,8 @@ namespace varmintix {
 
 namespace {
 
-// Options are read as typed, so sums of them can leave the 32-bit range; saturate rather
-// than wrap.
+// Options are read as typed and a score adds up hits, so a worth or a score can leave the
+// 32-bit range: it stops at the range's end instead of wrapping, and never jumps negative.
 int32_t Saturate(int64_t v) {
     return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
                                                     std::numeric_limits<int32_t>::max()));

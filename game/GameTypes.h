@@ -26,6 +26,8 @@ struct Counters {
     int32_t Shots = 0;
     int32_t Time = 0;
     int32_t Score = 0;
+
+    friend bool operator==(const Counters&, const Counters&) = default;
 };
 
 struct DogSlot {

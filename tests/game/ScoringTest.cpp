@@ -1,5 +1,7 @@
 #include "GameFixture.h"
 
+#include <functional>
+
 namespace varmintix::testing {
 namespace {
 
@@ -49,8 +51,22 @@ TEST_P(Scoring, PenaltyNeverTakesScoreBelowZero) {
 }
 
 TEST_P(Scoring, BeginGameResetsCountersFromOptionsInOrder) {
+    // A game that leaves every counter away from where a new game starts it.
+    Begin();
+    PopUpAt(1, 0);
+    PopUpAt(2, 20);
+    game.HitDog(2);
+    random.Push({0});
+    game.MissShot();
+    TickAt(6'000); // dog 1 escapes
+    ASSERT_EQ(
+        counters(),
+        (Counters{
+            .Alive = 9, .Dead = 1, .Escape = 1, .Miss = 1, .Shots = 48, .Time = 6, .Score = 40}));
+
     SetOption(GameOptions::NumShotsOption, "7");
     SetOption(GameOptions::NumDogsOption, "12");
+    view.events.clear();
     start = clock.Now();
     game.BeginGame();
     EXPECT_TRUE(game.State().Running);
@@ -58,11 +74,83 @@ TEST_P(Scoring, BeginGameResetsCountersFromOptionsInOrder) {
     EXPECT_EQ(view.status, "Awake");
     const Counters expected{
         .Alive = 12, .Dead = 0, .Escape = 0, .Miss = 0, .Shots = 7, .Time = 0, .Score = 0};
-    EXPECT_EQ(view.cells.Alive, expected.Alive);
-    EXPECT_EQ(view.cells.Shots, expected.Shots);
-    EXPECT_EQ(view.cells.Score, 0);
+    EXPECT_EQ(counters(), expected);
+    EXPECT_EQ(view.cells, expected);
     const std::vector<std::string> order{"counters", "cue HEREDOG", "cursor Sight"};
     EXPECT_EQ(view.events, order);
+}
+
+// Each penalty is its own option: a miss costs the Missed penalty, an escape the Escape one.
+TEST_P(Scoring, EachPenaltyIsChargedFromItsOwnOption) {
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        int32_t cost;
+    };
+    const Case cases[] = {
+        {"a miss",
+         [&] {
+             random.Push({0});
+             game.MissShot();
+         },
+         15},
+        {"an escape",
+         [&] {
+             PopUpAt(1, 40);
+             TickAt(6'040);
+             ASSERT_EQ(counters().Escape, 1);
+         },
+         25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetOption(GameOptions::MissedOption, "15");
+        SetOption(GameOptions::EscapeOption, "25");
+        Begin();
+        PopUpAt(2, 0);
+        game.HitDog(2);
+        PopUpAt(3, 20);
+        game.HitDog(3);
+        ASSERT_EQ(counters().Score, 120);
+        c.act();
+        EXPECT_EQ(counters().Score, 120 - c.cost);
+    }
+}
+
+// Typed options can take a sum past the 32-bit range; the score then stops at its end and
+// never jumps negative.
+TEST_P(Scoring, ScoreStopsAtTheLargestValueInsteadOfWrapping) {
+    constexpr int32_t Largest = 2147483647;
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"two hits each worth almost the largest score",
+         [&] {
+             SetOption(GameOptions::MaxDogScoreOption, "2147483647"); // typed, not yet clamped
+             PopUpAt(2, 20);
+             game.HitDog(2);
+             PopUpAt(3, 40);
+             game.HitDog(3);
+         }},
+        {"a miss whose penalty is typed as the smallest integer",
+         [&] {
+             PopUpAt(2, 20);
+             game.HitDog(2);
+             SetOption(GameOptions::MissedOption, "-2147483648");
+             random.Push({0});
+             game.MissShot();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetOption(GameOptions::MaxDogScoreOption, "60");
+        SetOption(GameOptions::MissedOption, "10");
+        Begin();
+        c.act();
+        EXPECT_EQ(counters().Score, Largest);
+    }
 }
 
 TEST_P(Scoring, StartDuringAGameBeginsAFreshOneWithoutEndingTheOld) {

@@ -141,6 +141,23 @@ TEST_P(Shots, WinningHitAddsTheWorthBeforeEndingThenShowsAndPlaysWin) {
     EXPECT_EQ(game.VisibleDogCount(), 0);
 }
 
+// A tick nested in the pacing wait can put up a dog beyond those left alive; the winning hit
+// must still leave the playfield empty.
+TEST_P(Shots, WinningHitHidesEveryDogANestedTickPutUp) {
+    SetOption(GameOptions::NumDogsOption, "2");
+    Begin();
+    PopUpAt(1, 0);
+    pump.during = [&] { TickAt(40); }; // draws first: dog 2
+    random.Push({2, 3});
+    TickAt(20);
+    ASSERT_EQ(game.VisibleDogCount(), 3) << "more dogs up than alive";
+    game.HitDog(1);
+    game.HitDog(2);
+    ASSERT_FALSE(game.State().Running);
+    EXPECT_EQ(game.VisibleDogCount(), 0);
+    EXPECT_FALSE(view.dogShown[2]) << "dog 3 stays up";
+}
+
 TEST_P(Shots, AFailingHighScoreTestStopsTheWinningHitAfterTheGameHasEnded) {
     SetOption(GameOptions::NumDogsOption, "1");
     Begin();

@@ -78,6 +78,19 @@ TEST_P(Tick, DogEscapesOnTheFirstTickItsWorthIsZeroAndCostsThePenalty) {
     EXPECT_EQ(view.cells.Score, 50);
 }
 
+TEST_P(Tick, TheSweepLetsTheDogOfEveryBurrowEscape) {
+    Begin();
+    for (int slot = 1; slot <= DogSlotCount; ++slot)
+        PopUpAt(slot, 8u * uint32_t(slot - 1)); // all up within the first tenth
+    ASSERT_EQ(game.VisibleDogCount(), DogSlotCount);
+    TickAt(6'000);
+    for (int slot = 1; slot <= DogSlotCount; ++slot) {
+        EXPECT_FALSE(game.Dog(slot).Shown) << "dog " << slot;
+        EXPECT_FALSE(view.dogShown[size_t(slot - 1)]) << "dog " << slot;
+    }
+    EXPECT_EQ(counters().Escape, DogSlotCount);
+}
+
 TEST_P(Tick, EscapeFollowsTheEscapePenaltyOptionLive) {
     Begin();
     PopUpAt(2, 0);

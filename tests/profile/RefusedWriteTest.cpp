@@ -80,7 +80,9 @@ std::string FailureOf(const SaveStep& step, IniFile ini) {
     return "";
 }
 
-enum class Refusal { ReadOnlyFolder, ReadOnlyFile, UnreadableFile };
+// RefusedRename: a file the writer may read and write, in a sticky folder where another user
+// owns it, so the temporary file is written and only its rename over the old one is refused.
+enum class Refusal { ReadOnlyFolder, ReadOnlyFile, UnreadableFile, RefusedRename };
 
 const char* RefusalName(Refusal refusal) {
     switch (refusal) {
@@ -88,6 +90,8 @@ const char* RefusalName(Refusal refusal) {
         return "ReadOnlyFolder";
     case Refusal::ReadOnlyFile:
         return "ReadOnlyFile";
+    case Refusal::RefusedRename:
+        return "RefusedRename";
     case Refusal::UnreadableFile:
         break;
     }
@@ -112,11 +116,14 @@ TEST_P(RefusedWrite, LeavesTheOldFileAndNamesThePath) {
     const auto nobody = testing::UnprivilegedUser();
     if (testing::RunningAsRoot() && !nobody)
         GTEST_SKIP() << "running as root and there is no user 'nobody' to write as";
+    if (refusal == Refusal::RefusedRename && !testing::RunningAsRoot())
+        GTEST_SKIP() << "only root can hand the file to another user";
     const QByteArray folder = folder_.Folder().toUtf8();
     const QByteArray file = folder_.Path().toUtf8();
     folder_.Write(OldProfile);
 
-    const bool writerOwnsFolder = refusal != Refusal::ReadOnlyFolder;
+    const bool writerOwnsFolder =
+        refusal != Refusal::ReadOnlyFolder && refusal != Refusal::RefusedRename;
     const bool writerOwnsFile = refusal == Refusal::ReadOnlyFile;
     if (testing::RunningAsRoot()) {
         if (writerOwnsFolder) {
@@ -126,12 +133,16 @@ TEST_P(RefusedWrite, LeavesTheOldFileAndNamesThePath) {
             ASSERT_EQ(::chown(file.constData(), nobody->uid, nobody->gid), 0);
         }
     }
-    const mode_t fileMode = refusal == Refusal::ReadOnlyFolder ? 0644
-                            : refusal == Refusal::ReadOnlyFile ? 0444
-                            : testing::RunningAsRoot()         ? 0600
-                                                               : 0200;
+    const mode_t fileMode = refusal == Refusal::ReadOnlyFolder  ? 0644
+                            : refusal == Refusal::ReadOnlyFile  ? 0444
+                            : refusal == Refusal::RefusedRename ? 0666
+                            : testing::RunningAsRoot()          ? 0600
+                                                                : 0200;
+    const mode_t folderMode = refusal == Refusal::ReadOnlyFolder  ? 0555
+                              : refusal == Refusal::RefusedRename ? 01777
+                                                                  : 0755;
     ASSERT_EQ(::chmod(file.constData(), fileMode), 0);
-    ASSERT_EQ(::chmod(folder.constData(), refusal == Refusal::ReadOnlyFolder ? 0555 : 0755), 0);
+    ASSERT_EQ(::chmod(folder.constData(), folderMode), 0);
 
     const SaveStep& step = SaveSteps()[stepIndex];
     const IniFile ini = folder_.Store();
@@ -143,15 +154,15 @@ TEST_P(RefusedWrite, LeavesTheOldFileAndNamesThePath) {
     EXPECT_EQ(folder_.Contents(), OldProfile);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RefusedWrite,
-                         ::testing::Combine(::testing::Values(Refusal::ReadOnlyFolder,
-                                                              Refusal::ReadOnlyFile,
-                                                              Refusal::UnreadableFile),
-                                            ::testing::Range<size_t>(0, 5)),
-                         [](const auto& info) {
-                             return std::string(RefusalName(std::get<0>(info.param))) + "_" +
-                                    SaveSteps()[std::get<1>(info.param)].name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedWrite,
+    ::testing::Combine(::testing::Values(Refusal::ReadOnlyFolder, Refusal::ReadOnlyFile,
+                                         Refusal::UnreadableFile, Refusal::RefusedRename),
+                       ::testing::Range<size_t>(0, 5)),
+    [](const auto& info) {
+        return std::string(RefusalName(std::get<0>(info.param))) + "_" +
+               SaveSteps()[std::get<1>(info.param)].name;
+    });
 
 TEST(RefusedWriteOutsideAFolder, NamesThePathAndCreatesNothing) {
     const ProfileFolder folder;

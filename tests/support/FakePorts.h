@@ -9,9 +9,20 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+namespace varmintix {
+
+// Failed expectations name every counter.
+inline void PrintTo(const Counters& c, std::ostream* out) {
+    *out << "{Alive " << c.Alive << ", Dead " << c.Dead << ", Escape " << c.Escape << ", Miss "
+         << c.Miss << ", Shots " << c.Shots << ", Time " << c.Time << ", Score " << c.Score << "}";
+}
+
+} // namespace varmintix
 
 namespace varmintix::testing {
 

@@ -163,14 +163,29 @@ TEST_F(WindowLayout, TimerTicksEvery20MsForTheLifeOfTheWindow) {
     EXPECT_EQ(fresh.Timer1->timerType(), Qt::PreciseTimer);
 }
 
+// Only a tick can undo what is set here by hand, so the idle look coming back shows that the
+// timer runs the tick; and it goes on doing so.
 TEST_F(WindowLayout, FirstTicksFindNoGameAndLeaveTheWindowIdle) {
     window->Timer1->start();
-    QTest::qWait(100);
-    EXPECT_EQ(Cell(window->SleepPnl), "Sleeping");
-    EXPECT_EQ(VisibleDogs(), 0);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        window->SleepPnl->SetCaption(QStringLiteral("Awake"));
+        Dog(3)->show();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return Cell(window->SleepPnl) == "Sleeping" && VisibleDogs() == 0; }, 10'000))
+            << "no tick ran";
+    }
     EXPECT_EQ(window->BackGround->cursor().shape(), Qt::ArrowCursor);
     EXPECT_TRUE(sound.cues.empty());
     EXPECT_EQ(pump.waits, 0);
+}
+
+// While a game runs every tick waits and draws; the timer alone brings them.
+TEST_F(WindowLayout, TheTimerRunsTheGameTickWhileAGameRuns) {
+    Press(window->StartGame);
+    window->Timer1->start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pump.waits >= 3; }, 10'000));
+    EXPECT_GE(random.ranges.size(), 3u);
 }
 
 TEST_F(WindowLayout, CreationSeedsTheRandomSourceOnceFromTheClock) {
