@@ -1,15 +1,14 @@
 #include "Assets.h"
+#include "GameApplication.h"
 #include "IniFile.h"
 #include "PulseAudioOutput.h"
 #include "QtEventPump.h"
 #include "SystemPorts.h"
 #include "VorlanDogUnit.h"
 
-#include <QApplication>
-
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    app.setWindowIcon(varmintix::assets::MainIcon());
+    varmintix::GameApplication app(argc, argv);
+    QApplication::setWindowIcon(varmintix::assets::MainIcon());
 
     // The machine's clock, a Mersenne Twister, the nested event loop as the pacing wait, and
     // the sound server.
@@ -25,5 +24,5 @@ int main(int argc, char* argv[]) {
     // request is handled inside its pacing wait.
     varmintix::TVorlanDogWindow VorlanDogWindow({clock, random, pump, sound}, std::move(setup));
     VorlanDogWindow.show();
-    return app.exec();
+    return app.Exec();
 }

@@ -102,7 +102,9 @@ TSpinEdit::TSpinEdit(OptionField& field, QWidget* parent)
     editor_->setCursor(Qt::IBeamCursor);
     // Composed input would slip past the key filter; digits need no input method.
     editor_->setAttribute(Qt::WA_InputMethodEnabled, false);
-    editor_->setTextMargins(0, 0, ArrowButtonWidth, 0);
+    // The line edit keeps 2 pixels of its own beside the text; on the right they may lie in
+    // the arrows' column, which leaves "100" room in the bevelled frame.
+    editor_->setTextMargins(0, 0, ArrowButtonWidth - 2, 0);
     editor_->setText(QString::fromStdString(field_.Text()));
     editor_->installEventFilter(this);
 

@@ -2,6 +2,7 @@
 
 #include "Assets.h"
 #include "BitBtn.h"
+#include "GameStyle.h"
 #include "Image.h"
 #include "ListBox.h"
 #include "Panel.h"
@@ -19,7 +20,6 @@ namespace varmintix {
 
 namespace {
 
-const QColor Silver{0xC0, 0xC0, 0xC0};
 const QColor TextRed{0xFF, 0x00, 0x00};
 
 constexpr int TimerIntervalMs = 20;
@@ -130,9 +130,8 @@ TVorlanDogForm::TVorlanDogForm(const QString& fontFamily, QWidget* parent)
     setWindowTitle(QStringLiteral("Varmintix"));
     setFixedSize(ClientWidth, ClientHeight);
     setFont(WindowFont(fontFamily));
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Silver);
-    setPalette(colours);
+    // Every colour set here, so that no theme of the desktop shows through.
+    setPalette(GamePalette());
     setAutoFillBackground(true);
 
     // Creation order is stacking order: the dogs lie above the landscape.

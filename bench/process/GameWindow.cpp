@@ -8,13 +8,15 @@
 #include "SystemPorts.h"
 #include "VorlanDogUnit.h"
 
+#include "GameApplication.h"
+
 #include <QApplication>
 #include <QTimer>
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    varmintix::GameApplication app(argc, argv);
     const auto args = varmintix::bench::ParseProbeArgs(argc, argv);
-    app.setWindowIcon(varmintix::assets::MainIcon());
+    QApplication::setWindowIcon(varmintix::assets::MainIcon());
     varmintix::SteadyClock clock;
     varmintix::UniformRandom random;
     varmintix::QtEventPump pump(clock);

@@ -1,5 +1,7 @@
 #include "Assets.h"
 
+#include "GameApplication.h"
+
 #include <QApplication>
 #include <QByteArray>
 
@@ -11,7 +13,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     qputenv("PULSE_SERVER", QByteArrayLiteral("unix:/nonexistent/varmintix-test.sock"));
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    varmintix::GameApplication app(argc, argv);
     // Whatever this process draws to compare, it draws with the game's only font.
     varmintix::assets::LoadEmbeddedFont();
     return RUN_ALL_TESTS();

@@ -10,7 +10,7 @@
 namespace varmintix::e2e {
 
 GameRun::GameRun(Desktop& desktop, const QProcessEnvironment& extra, const QByteArray& profile)
-    : GameRun(desktop, Setup{profile, extra, false}) {}
+    : GameRun(desktop, Setup{profile, extra, false, {}}) {}
 
 GameRun::GameRun(Desktop& desktop, const Setup& setup) : desktop_(desktop) {
     const QProcessEnvironment& extra = setup.extra;
@@ -56,7 +56,7 @@ GameRun::GameRun(Desktop& desktop, const Setup& setup) : desktop_(desktop) {
     process_.setWorkingDirectory(folder_.path());
     process_.setProcessChannelMode(QProcess::MergedChannels);
     EndWithThisProcess(process_, std::move(becomeNobody));
-    process_.start(program, {});
+    process_.start(program, setup.arguments);
     if (!process_.waitForStarted(5000))
         throw DesktopError("the game does not start: " + process_.errorString().toStdString());
 

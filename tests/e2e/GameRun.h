@@ -22,6 +22,7 @@ public:
         QProcessEnvironment extra;
         // The program may not write to its folder: as root it runs as user "nobody".
         bool readOnlyFolder = false;
+        QStringList arguments; // its command line after the program's name
     };
 
     explicit GameRun(Desktop& desktop, const QProcessEnvironment& extra = {},

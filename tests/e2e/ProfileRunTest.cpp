@@ -46,7 +46,7 @@ protected:
         game = std::make_unique<GameRun>(*desktop, setup);
     }
     void Start(std::optional<QByteArray> profile) {
-        Start(GameRun::Setup{std::move(profile), {}, false});
+        Start(GameRun::Setup{std::move(profile), {}, false, {}});
     }
 
     // The close button, and the program's end; returns the profile it left.
@@ -211,7 +211,7 @@ TEST_F(ProfileRun, AWonGameWithANameAddedIsStoredFirstUnderTheFixedEntry) {
 // The folder refuses the profile: the close request shows "Unable to write to ..." in the
 // failure box, OK ends the program, and no file is left behind.
 TEST_F(ProfileRun, AnUnwritableFolderShowsTheMessageAndTheProgramStillEnds) {
-    Start(GameRun::Setup{std::nullopt, {}, true});
+    Start(GameRun::Setup{std::nullopt, {}, true, {}});
     desktop->RequestClose(game->Window());
 
     QString box;

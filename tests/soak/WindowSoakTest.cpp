@@ -13,6 +13,8 @@
 #include "SystemPorts.h"
 #include "VorlanDogUnit.h"
 
+#include "GameApplication.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -189,6 +191,6 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    varmintix::GameApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

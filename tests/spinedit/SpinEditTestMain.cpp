@@ -1,3 +1,5 @@
+#include "GameApplication.h"
+
 #include <QApplication>
 #include <QByteArray>
 
@@ -8,6 +10,6 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    varmintix::GameApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,7 @@
 #include "Assets.h"
 
+#include "GameApplication.h"
+
 #include <QApplication>
 #include <QByteArray>
 
@@ -13,7 +15,7 @@ int main(int argc, char** argv) {
     // point every output at a server that does not exist, so no test makes a noise.
     qputenv("PULSE_SERVER", QByteArrayLiteral("unix:/nonexistent/varmintix-test.sock"));
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    varmintix::GameApplication app(argc, argv);
     varmintix::assets::LoadEmbeddedFont();
     return RUN_ALL_TESTS();
 }
