@@ -9,6 +9,8 @@
 int main(int argc, char* argv[]) {
     varmintix::GameApplication app(argc, argv);
     QApplication::setWindowIcon(varmintix::assets::MainIcon());
+    // Ties the window to the menu entry, whose icon and name the desktop then shows for it.
+    QGuiApplication::setDesktopFileName(QStringLiteral(VARMINTIX_APP_ID));
 
     // The machine's clock, a Mersenne Twister, the nested event loop as the pacing wait, and
     // the sound server.

@@ -185,7 +185,14 @@ QPixmap CheckMarkPicture() {
 }
 
 QIcon MainIcon() {
-    return QIcon(ButtonPicture("MAINICON.bmp", "MAINICON"));
+    // "MAINICON" is the 32-pixel size of the desktop's icons; the sizes around it come along
+    // so that a task bar of another size or scale finds a crisp one. Larger ones would only
+    // swell the window's icon property: task bars stop at 64.
+    QIcon icon(ButtonPicture("MAINICON.bmp", "MAINICON"));
+    for (const int size : {16, 48, 64})
+        icon.addFile(QStringLiteral(":/varmintix/desktop/icons/%1x%1/apps/varmintix.png").arg(size),
+                     QSize(size, size));
+    return icon;
 }
 
 QString LoadEmbeddedFont() {

@@ -40,7 +40,7 @@ QPixmap Landscape();                   // the playfield, 512 x 384
 QPixmap StartPicture();                // 57 x 31; its bottom-left colour is transparent
 QPixmap ReloadPicture();               // 58 x 31; likewise
 QPixmap CheckMarkPicture();            // 36 x 18: the check and its greyed copy side by side
-QIcon MainIcon();                      // "MAINICON", 32 x 32
+QIcon MainIcon();                      // "MAINICON", 32 x 32, with 16, 48 and 64
 
 // Makes the embedded window font the only font the program draws with and returns its family
 // name. Call it before any text is laid out: the system's fonts are never loaded, which spares

@@ -238,6 +238,31 @@ TEST(MainIcon, IsA32PixelIconWithATransparentGround) {
     EXPECT_EQ(qAlpha(image.pixel(16, 16)), 255);
 }
 
+// The window's icon is the desktop's set, pixel for pixel, "MAINICON" included.
+TEST(MainIcon, HoldsTheDesktopIconsFrom16To64) {
+    const QIcon icon = assets::MainIcon();
+    const QList<QSize> sizes = icon.availableSizes();
+    EXPECT_EQ(sizes.size(), 4);
+    for (const int size : {16, 32, 48, 64}) {
+        SCOPED_TRACE(size);
+        EXPECT_TRUE(sizes.contains(QSize(size, size)));
+        const QImage desktop =
+            QImage(QStringLiteral(VARMINTIX_ASSETS_DIR "/desktop/icons/%1x%1/apps/varmintix.png")
+                       .arg(size))
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(desktop.size(), QSize(size, size));
+        const QImage shown = icon.pixmap(QSize(size, size))
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(shown.size(), desktop.size());
+        int different = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                different += shown.pixel(x, y) != desktop.pixel(x, y);
+        EXPECT_EQ(different, 0);
+    }
+}
+
 TEST(EmbeddedFont, RegistersDejaVuSansBold) {
     const QString family = assets::LoadEmbeddedFont();
     EXPECT_EQ(family, "DejaVu Sans");

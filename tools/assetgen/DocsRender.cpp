@@ -146,13 +146,22 @@ void RenderCursors(const QDir& assets, const QDir& docs) {
     Save(sheet, docs, "cursors.png");
 }
 
+// The desktop's icons side by side at their own sizes, as a menu shows them.
 void RenderIcon(const QDir& assets, const QDir& docs) {
-    const QPixmap icon = ButtonPixmap(Load(assets, "pictures/MAINICON.bmp"));
-    QImage sheet(32 * 4 + 32 + 24, 32 * 4, QImage::Format_ARGB32);
+    constexpr int sizes[] = {16, 32, 48, 64, 128, 256};
+    constexpr int gap = 12;
+    int width = gap;
+    for (int size : sizes)
+        width += size + gap;
+    QImage sheet(width, 256 + 2 * gap, QImage::Format_ARGB32);
     sheet.fill(QColor(192, 192, 192));
     QPainter painter(&sheet);
-    painter.drawPixmap(QRect(0, 0, 128, 128), icon);
-    painter.drawPixmap(128 + 12, 48, icon);
+    int x = gap;
+    for (int size : sizes) {
+        const QString file = QStringLiteral("desktop/icons/%1x%1/apps/varmintix.png").arg(size);
+        painter.drawImage(x, sheet.height() - gap - size, Load(assets, file));
+        x += size + gap;
+    }
     painter.end();
     Save(sheet, docs, "icon.png");
 }

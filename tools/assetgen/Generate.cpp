@@ -21,8 +21,12 @@ std::vector<GeneratedFile> GenerateAssets() {
     files.push_back({"pictures/CheckMark.bmp", EncodeBmp(MakeCheckMarkPicture(), 8)});
     const IndexedImage icon = MakeMainIcon();
     files.push_back({"pictures/MAINICON.bmp", EncodeBmp(icon, 4)});
-    // The same icon for the desktop's menus, which read PNG.
-    files.push_back({"desktop/varmintix.png", EncodePngWithTransparentGround(icon)});
+    // The icon for the desktop's menus, which read PNG, in the icon theme's folder layout.
+    for (const SizedIcon& sized : MakeDesktopIcons()) {
+        const std::string size = std::to_string(sized.size);
+        files.push_back({"desktop/icons/" + size + "x" + size + "/apps/varmintix.png",
+                         EncodePngWithTransparentGround(sized.image)});
+    }
 
     const MonoCursor sight = MakeSightCursor();
     files.push_back({"cursors/SIGHT.bmp", EncodeBmp(sight.bitmap, 1)});

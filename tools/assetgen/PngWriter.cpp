@@ -59,23 +59,38 @@ std::vector<uint8_t> ZlibStored(const std::vector<uint8_t>& raw) {
 } // namespace
 
 std::vector<uint8_t> EncodePngWithTransparentGround(const IndexedImage& image) {
+    // Kept indexed: a quarter of the bytes of true colour, or an eighth at 4 bits a pixel.
     const uint8_t ground = image.at(0, image.height - 1);
+    const int bits = image.palette.size() <= 16 ? 4 : 8;
+    const int perByte = 8 / bits;
     std::vector<uint8_t> raw;
-    raw.reserve(size_t(image.height) * (1 + size_t(image.width) * 4));
+    raw.reserve(size_t(image.height) * (1 + size_t(image.width + perByte - 1) / size_t(perByte)));
     for (int y = 0; y < image.height; ++y) {
         raw.push_back(0); // no filter
-        for (int x = 0; x < image.width; ++x) {
-            const Rgb c = image.colour(x, y);
-            raw.insert(raw.end(), {c.r, c.g, c.b, uint8_t(image.at(x, y) == ground ? 0 : 255)});
+        for (int x = 0; x < image.width; x += perByte) {
+            uint8_t packed = 0;
+            for (int i = 0; i < perByte; ++i)
+                packed = uint8_t(packed << bits | (x + i < image.width ? image.at(x + i, y) : 0));
+            raw.push_back(packed);
         }
     }
     std::vector<uint8_t> header;
     Put32BE(header, uint32_t(image.width));
     Put32BE(header, uint32_t(image.height));
-    header.insert(header.end(), {8, 6, 0, 0, 0}); // 8 bits, RGBA, deflate, no filter, no interlace
+    // Palette, deflate, no filter, no interlace.
+    header.insert(header.end(), {uint8_t(bits), 3, 0, 0, 0});
+    std::vector<uint8_t> palette;
+    std::vector<uint8_t> alpha;
+    for (size_t i = 0; i < image.palette.size(); ++i) {
+        const Rgb c = image.palette[i];
+        palette.insert(palette.end(), {c.r, c.g, c.b});
+        alpha.push_back(i == ground ? 0 : 255);
+    }
 
     std::vector<uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     PutChunk(out, "IHDR", header);
+    PutChunk(out, "PLTE", palette);
+    PutChunk(out, "tRNS", alpha);
     PutChunk(out, "IDAT", ZlibStored(raw));
     PutChunk(out, "IEND", {});
     return out;

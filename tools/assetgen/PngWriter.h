@@ -1,7 +1,7 @@
 #pragma once
 
-// PNG files for the desktop, where bitmaps are not understood: true colour with alpha, the
-// pixel data stored uncompressed so the bytes never depend on a compressor's version.
+// PNG files for the desktop, where bitmaps are not understood: indexed colour, the pixel data
+// stored uncompressed so the bytes never depend on a compressor's version.
 
 #include "Raster.h"
 
