@@ -1,6 +1,6 @@
 #include "Assets.h"
 #include "GameApplication.h"
-#include "IniFile.h"
+#include "ProfileLocation.h"
 #include "PulseAudioOutput.h"
 #include "QtEventPump.h"
 #include "SystemPorts.h"
@@ -21,7 +21,7 @@ int main(int argc, char* argv[]) {
 
     varmintix::WindowSetup setup;
     setup.fontFamily = varmintix::assets::LoadEmbeddedFont();
-    setup.profilePath = varmintix::ProfileFile(QCoreApplication::applicationFilePath());
+    setup.profile = varmintix::GameProfile();
     // Lives until the event loop has ended: a tick may still be running when the close
     // request is handled inside its pacing wait.
     varmintix::TVorlanDogWindow VorlanDogWindow({clock, random, pump, sound}, std::move(setup));

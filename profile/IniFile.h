@@ -1,9 +1,9 @@
 #pragma once
 
-// The profile file store (unit Ini_U): where the profile file lives, and the five operations the
-// game does on it.
+// The profile file store (unit Ini_U): the five operations the game does on its profile file.
 
 #include "IniDocument.h"
+#include "NativePath.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,18 +13,14 @@
 
 namespace varmintix {
 
-// The profile of the program at executablePath: the extension of the file name replaced by
-// ".ini", or ".ini" appended when the name has none. A dot in a folder name, or the leading
-// dot of a hidden file's name, starts no extension. Pure: no file is looked at.
-QString ProfileFile(const QString& executablePath);
-
-// The profile file as a store bound to a path provider; the window's provider returns the path
-// main worked out with ProfileFile, a test's a temporary file.
+// The profile file as a store bound to a path provider; the game passes GameProfilePath
+// (ProfileLocation.h), tests a temporary file. An empty path stands for a profile whose place
+// is unknown: it reads as empty, and a write throws ProfileError UnknownPlaceMessage.
 //
 // Nothing is cached or held open: every operation asks the provider for the path afresh,
-// reads the whole file, and a write or an erase writes it back whole through QSaveFile (a
-// temporary file beside it, then an atomic rename), so a crash, a kill or a full disk leaves
-// the previous file whole. A write that changes no byte writes nothing.
+// reads the whole file, and a write or an erase writes it back whole through ReplaceFileBytes
+// (a new file beside it, then an atomic rename), so a crash, a kill or a full disk leaves the
+// previous file whole, with its owner and mode. A write that changes no byte writes nothing.
 //
 // Reading never fails: a missing or unreadable file, or a path that is not a regular file (a
 // folder, a FIFO), reads as empty, without blocking. A write or an erase that cannot be
@@ -32,9 +28,21 @@ QString ProfileFile(const QString& executablePath);
 // was; so does one on an existing file that cannot be read, which it would otherwise replace.
 class IniFile {
 public:
-    explicit IniFile(std::function<QString()> path) : path_(std::move(path)) {}
+    // Whether a write makes the profile's folder, and those above it, when they are missing.
+    enum class Folder { MustExist, MadeOnFirstWrite };
 
-    QString Path() const { return path_(); }
+    static constexpr const char* UnknownPlaceMessage =
+        "Unable to write to the profile: the program cannot find its own file";
+
+    explicit IniFile(std::function<NativePath()> path, Folder folder = Folder::MustExist)
+        : path_(std::move(path)), folder_(folder) {}
+
+    // A store on one fixed path.
+    static IniFile At(NativePath path) {
+        return IniFile([path = std::move(path)] { return path; });
+    }
+
+    NativePath Path() const { return path_(); }
 
     void IniWriteString(const QString& section, const QString& key, const QString& value);
     void IniWriteInteger(const QString& section, const QString& key, int32_t value);
@@ -49,7 +57,8 @@ public:
     void Edit(const std::function<void(IniDocument&)>& change);
 
 private:
-    std::function<QString()> path_;
+    std::function<NativePath()> path_;
+    Folder folder_;
 };
 
 } // namespace varmintix

@@ -31,9 +31,8 @@ QString ToQString(std::string_view text) {
 
 TVorlanDogWindow::TVorlanDogWindow(WindowPorts ports, WindowSetup setup, QWidget* parent)
     : TVorlanDogForm(setup.fontFamily, parent), clock_(ports.clock), random_(ports.random),
-      cues_(ports.sound), game_(ports.clock, ports.random, ports.pump, *this) {
-    if (!setup.profilePath.isEmpty())
-        profile_.emplace([path = std::move(setup.profilePath)] { return path; });
+      cues_(ports.sound), game_(ports.clock, ports.random, ports.pump, *this),
+      profile_(std::move(setup.profile)) {
     guard_ = new HandlerGuard(this, ApplicationTitle(QCoreApplication::applicationFilePath()));
     const auto dogPictures = Dogs();
     cursorModes_.emplace(cursors_, *BackGround,

@@ -28,9 +28,9 @@ struct WindowPorts {
 
 struct WindowSetup {
     QString fontFamily; // the embedded window font, registered before the window is made
-    // The INI file the start-up and shutdown sequences read and write. Empty: no profile at
-    // all, nothing is read or written (a window rendered only to be looked at).
-    QString profilePath;
+    // The profile the start-up and shutdown sequences read and write; the program passes
+    // GameProfile(). None: nothing is read or written (a window rendered only to be looked at).
+    std::optional<IniFile> profile;
 };
 
 // The game's one window: the playfield over the control strip. Its form builds the components

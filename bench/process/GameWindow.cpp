@@ -23,7 +23,8 @@ int main(int argc, char* argv[]) {
     varmintix::PulseAudioOutput sound;
     varmintix::WindowSetup setup;
     setup.fontFamily = varmintix::assets::LoadEmbeddedFont();
-    setup.profilePath = args.profile;
+    if (!args.profile.isEmpty())
+        setup.profile = varmintix::IniFile::At(args.profile);
     varmintix::TVorlanDogWindow window({clock, random, pump, sound}, std::move(setup));
     return varmintix::bench::RunProbe(window, *window.Timer1, args, [&] {
         // A colony big enough that the game outlasts the measurement.

@@ -41,7 +41,7 @@ void BM_ClickToHiddenDog(benchmark::State& state) {
     QTemporaryDir folder;
     WindowSetup setup;
     setup.fontFamily = assets::LoadEmbeddedFont();
-    setup.profilePath = folder.filePath("varmintix.ini");
+    setup.profile = IniFile::At(folder.filePath("varmintix.ini"));
     TVorlanDogWindow window({clock, random, pump, sound}, std::move(setup));
     window.Timer1->stop(); // ticks come from here
     window.show();

@@ -5,18 +5,36 @@
 
 #include <grp.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace varmintix::e2e {
 
 GameRun::GameRun(Desktop& desktop, const QProcessEnvironment& extra, const QByteArray& profile)
-    : GameRun(desktop, Setup{profile, extra, false, {}}) {}
+    : GameRun(desktop, [&] {
+          Setup setup;
+          setup.profile = profile;
+          setup.extra = extra;
+          return setup;
+      }()) {}
 
 GameRun::GameRun(Desktop& desktop, const Setup& setup) : desktop_(desktop) {
     const QProcessEnvironment& extra = setup.extra;
     if (!folder_.isValid())
         throw DesktopError("no temporary folder");
-    const QString program = folder_.filePath(QStringLiteral("varmintix"));
+    programFolder_ = folder_.path();
+    if (!setup.programFolder.isEmpty()) {
+        realProgramFolder_ = QFile::encodeName(folder_.path()) + '/' + setup.programFolder;
+        const QByteArray& real = realProgramFolder_;
+        // Qt cannot name a folder whose name is not UTF-8: the test reaches it through a link,
+        // the program itself knows it by its real name.
+        programFolder_ = folder_.filePath(QStringLiteral("program"));
+        if (::mkdir(real.constData(), 0755) != 0 ||
+            ::symlink(setup.programFolder.constData(),
+                      QFile::encodeName(programFolder_).constData()) != 0)
+            throw DesktopError("cannot make the program's folder");
+    }
+    const QString program = programFolder_ + QStringLiteral("/varmintix");
     if (!QFile::copy(QStringLiteral(VARMINTIX_BINARY), program))
         throw DesktopError("cannot copy " VARMINTIX_BINARY);
     if (setup.profile) {
@@ -25,8 +43,14 @@ GameRun::GameRun(Desktop& desktop, const Setup& setup) : desktop_(desktop) {
             throw DesktopError("cannot write the profile");
     }
     const QString runtime = folder_.filePath(QStringLiteral("runtime"));
-    QDir().mkpath(runtime);
+    const QString config = folder_.filePath(QStringLiteral("config"));
+    startFolder_ =
+        setup.startInProgramFolder ? programFolder_ : folder_.filePath(QStringLiteral("elsewhere"));
+    for (const QString& made : {runtime, config, startFolder_})
+        QDir().mkpath(made);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    constexpr QFile::Permissions ReadOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                            QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
     std::function<void()> becomeNobody;
     if (setup.readOnlyFolder) {
         // Root writes anywhere, whatever the modes say: the game then runs as "nobody", who
@@ -37,23 +61,25 @@ GameRun::GameRun(Desktop& desktop, const Setup& setup) : desktop_(desktop) {
                 throw DesktopError("running as root and there is no user nobody");
             const uid_t uid = nobody->pw_uid;
             const gid_t gid = nobody->pw_gid;
-            if (::chown(runtime.toLocal8Bit().constData(), uid, gid) != 0)
-                throw DesktopError("cannot hand the runtime folder to nobody");
+            for (const QString& owned : {runtime, config})
+                if (::chown(QFile::encodeName(owned).constData(), uid, gid) != 0)
+                    throw DesktopError("cannot hand the runtime folder to nobody");
             becomeNobody = [uid, gid] {
                 if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
                     ::_exit(127);
             };
         }
-        QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::ExeOwner |
-                                                  QFile::ReadGroup | QFile::ExeGroup |
-                                                  QFile::ReadOther | QFile::ExeOther);
+        QFile::setPermissions(programFolder_, ReadOnly);
     }
+    if (setup.readOnlyConfig)
+        QFile::setPermissions(config, ReadOnly);
 
     QProcessEnvironment environment = desktop.ProgramEnvironment(runtime);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
     for (const QString& key : extra.keys())
         environment.insert(key, extra.value(key));
     process_.setProcessEnvironment(environment);
-    process_.setWorkingDirectory(folder_.path());
+    process_.setWorkingDirectory(startFolder_);
     process_.setProcessChannelMode(QProcess::MergedChannels);
     EndWithThisProcess(process_, std::move(becomeNobody));
     process_.start(program, setup.arguments);
@@ -80,11 +106,22 @@ GameRun::~GameRun() {
         }
     }
     // Ours again, so that the folder can go.
-    QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const QString& folder : {programFolder_, folder_.filePath(QStringLiteral("config"))})
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // QTemporaryDir cannot name the folder either: emptied through the link, removed here.
+    if (!realProgramFolder_.isEmpty()) {
+        QDir(programFolder_).removeRecursively();
+        ::rmdir(realProgramFolder_.constData());
+        QFile::remove(programFolder_);
+    }
 }
 
 QString GameRun::ProfilePath() const {
-    return folder_.filePath(QStringLiteral("varmintix.ini"));
+    return programFolder_ + QStringLiteral("/varmintix.ini");
+}
+
+QString GameRun::ConfigProfilePath() const {
+    return folder_.filePath(QStringLiteral("config/varmintix/varmintix.ini"));
 }
 
 std::optional<QByteArray> GameRun::Profile() const {

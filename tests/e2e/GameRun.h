@@ -22,6 +22,13 @@ public:
         QProcessEnvironment extra;
         // The program may not write to its folder: as root it runs as user "nobody".
         bool readOnlyFolder = false;
+        // Nor to its configuration folder ($XDG_CONFIG_HOME, always one of its own).
+        bool readOnlyConfig = false;
+        // The folder the program is copied into, named by these bytes (not necessarily UTF-8),
+        // below the temporary folder; empty: the temporary folder itself.
+        QByteArray programFolder;
+        // Started from inside its folder, or from another one.
+        bool startInProgramFolder = true;
         QStringList arguments; // its command line after the program's name
     };
 
@@ -48,13 +55,22 @@ public:
     QString Output(); // what it printed on both channels so far
 
     QString Folder() const { return folder_.path(); }
+    // Where the program is (reached through a link when its folder's name is not UTF-8).
+    QString ProgramFolder() const { return programFolder_; }
+    // The folder it is started from.
+    QString StartFolder() const { return startFolder_; }
+    // The profile beside the program, and where it goes when that folder is read-only.
     QString ProfilePath() const;
+    QString ConfigProfilePath() const;
     // The profile file's bytes; nullopt when there is none.
     std::optional<QByteArray> Profile() const;
 
 private:
     Desktop& desktop_;
     QTemporaryDir folder_;
+    QString programFolder_;
+    QByteArray realProgramFolder_; // when its name needs a link to reach it
+    QString startFolder_;
     QProcess process_;
     QString window_;
     QRect geometry_;

@@ -41,12 +41,14 @@ protected:
             std::cerr << "The game printed:\n" << game->Output().toStdString() << '\n';
     }
 
-    void Start(GameRun::Setup setup) {
+    void Start(const GameRun::Setup& setup) {
         game.reset();
         game = std::make_unique<GameRun>(*desktop, setup);
     }
     void Start(std::optional<QByteArray> profile) {
-        Start(GameRun::Setup{std::move(profile), {}, false, {}});
+        GameRun::Setup setup;
+        setup.profile = std::move(profile);
+        Start(setup);
     }
 
     // The close button, and the program's end; returns the profile it left.
@@ -208,10 +210,15 @@ TEST_F(ProfileRun, AWonGameWithANameAddedIsStoredFirstUnderTheFixedEntry) {
     EXPECT_EQ(DifferentPixels(won.copy(cell), scoreShown.copy(cell)), 0) << score.toStdString();
 }
 
-// The folder refuses the profile: the close request shows "Unable to write to ..." in the
-// failure box, OK ends the program, and no file is left behind.
-TEST_F(ProfileRun, AnUnwritableFolderShowsTheMessageAndTheProgramStillEnds) {
-    Start(GameRun::Setup{std::nullopt, {}, true, {}});
+// Neither the program's folder nor the configuration folder takes the profile: the close
+// request shows "Unable to write to ..." in the failure box, OK ends the program, and no file
+// is left behind.
+TEST_F(ProfileRun, WithNowhereToWriteTheMessageShowsAndTheProgramStillEnds) {
+    GameRun::Setup setup;
+    setup.profile.reset();
+    setup.readOnlyFolder = true;
+    setup.readOnlyConfig = true;
+    Start(setup);
     desktop->RequestClose(game->Window());
 
     QString box;
@@ -226,25 +233,27 @@ TEST_F(ProfileRun, AnUnwritableFolderShowsTheMessageAndTheProgramStillEnds) {
         << "no message box opened";
     EXPECT_FALSE(game->WaitForExit(300ms)) << "the program ended before the box was closed";
 
-    // The message as one line in the box's own label, looked for in the real box: the box's
-    // width, and so where its text wraps, depends on the screen.
+    // The message in the box's own label, looked for in the real box. The box's width depends
+    // on the screen, so the label is laid out as wide as the real one, to wrap where it does.
     QMessageBox expected(QMessageBox::Critical, QStringLiteral("Varmintix"),
-                         "Unable to write to " + game->ProfilePath() + '.', QMessageBox::Ok);
+                         "Unable to write to " + game->ConfigProfilePath() + '.', QMessageBox::Ok);
     expected.show();
+    // OK sits centred at the bottom of its box, in the game's style, however wide the box.
+    const QAbstractButton* ok = expected.button(QMessageBox::Ok);
+    const QPoint okCentre = ok->mapTo(&expected, ok->rect().center());
+    const QPoint fromBottomMiddle(okCentre.x() - expected.width() / 2,
+                                  expected.height() - okCentre.y());
     auto* label = expected.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     ASSERT_NE(label, nullptr);
-    label->setWordWrap(false);
-    label->adjustSize();
-    const QImage text = label->grab().toImage();
     const QRect where = desktop->Geometry(box);
+    const int labelWidth = where.width() - (expected.width() - label->width());
+    label->setFixedSize(labelWidth, label->heightForWidth(labelWidth));
+    const QImage text = label->grab().toImage();
     const QImage shown = desktop->Screenshot().copy(where);
     EXPECT_TRUE(Contains(shown, text)) << "the box does not show the message";
 
-    // OK sits at the bottom right corner of its box.
-    const QAbstractButton* ok = expected.button(QMessageBox::Ok);
-    const QPoint fromCorner = QRect(QPoint(0, 0), expected.size()).bottomRight() -
-                              ok->mapTo(&expected, ok->rect().center());
-    desktop->ClickAt(where.bottomRight() - fromCorner);
+    desktop->ClickAt(
+        {where.center().x() + fromBottomMiddle.x(), where.bottom() - fromBottomMiddle.y()});
     ASSERT_TRUE(game->WaitForExit(10s)) << "the program did not end after the box";
     EXPECT_EQ(game->ExitStatus(), QProcess::NormalExit);
     EXPECT_EQ(game->ExitCode(), 0);
@@ -252,6 +261,45 @@ TEST_F(ProfileRun, AnUnwritableFolderShowsTheMessageAndTheProgramStillEnds) {
     const QStringList left = QDir(game->Folder()).entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(left, (QStringList{"varmintix"})) << "a temporary file was left";
 }
+
+// A system-wide install: the program's folder is read-only, so the profile goes to the
+// player's configuration folder, made by the first save.
+TEST_F(ProfileRun, AReadOnlyProgramFolderKeepsTheProfileInTheConfigurationFolder) {
+    GameRun::Setup setup;
+    setup.profile.reset();
+    setup.readOnlyFolder = true;
+    Start(setup);
+    PlayAShortGame();
+    const std::optional<QByteArray> beside = CloseAndRead();
+    EXPECT_FALSE(beside.has_value()) << "a profile appeared beside the program";
+    QFile config(game->ConfigProfilePath());
+    ASSERT_TRUE(config.open(QIODevice::ReadOnly)) << "no profile in the configuration folder";
+    EXPECT_EQ(config.readAll(), DefaultOptions);
+}
+
+// A folder name that is not UTF-8 (here Latin-1 "run-café"): the profile beside the program is
+// read and written, whichever folder the program is started from, and nothing lands there.
+class ProfileInAByteNamedFolder : public ProfileRun, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ProfileInAByteNamedFolder, IsReadAndWrittenBesideTheProgram) {
+    GameRun::Setup setup;
+    setup.profile = QByteArray("[DogOptions]\n6=4\n");
+    setup.programFolder = "run-caf\xe9";
+    setup.startInProgramFolder = GetParam();
+    Start(setup);
+    EXPECT_EQ(CloseAndRead(), QByteArray("[DogOptions]\n6=4\n1=60\n2=10\n3=50\n4=10\n5=10\n"))
+        << "the stored speed was not read, or the profile went elsewhere";
+    if (!GetParam()) {
+        EXPECT_TRUE(QDir(game->StartFolder())
+                        .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            << "the game wrote into the folder it was started from";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StartedFrom, ProfileInAByteNamedFolder, ::testing::Bool(),
+                         [](const auto& info) {
+                             return info.param ? "InsideItsFolder" : "AnotherFolder";
+                         });
 
 // The same short run twice, the second from what the first left: not a byte changes, and lines
 // the game does not know stay.

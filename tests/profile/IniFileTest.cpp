@@ -4,6 +4,7 @@
 #include "IniFile.h"
 #include "ProfileError.h"
 #include "ProfileFolder.h"
+#include "ProfileLocation.h"
 #include "QtPrinters.h"
 
 #include <QDir>

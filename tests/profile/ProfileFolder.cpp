@@ -14,7 +14,7 @@ ProfileFolder::ProfileFolder()
 }
 
 IniFile ProfileFolder::Store() const {
-    return IniFile([path = path_] { return path; });
+    return IniFile::At(path_);
 }
 
 void ProfileFolder::Write(const QByteArray& bytes) const {

@@ -2,6 +2,8 @@
 
 // Readable failure output for the Qt values the profile tests compare.
 
+#include "NativePath.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -39,4 +41,8 @@ inline void PrintTo(const QStringList& list, std::ostream* os) {
         PrintTo(list[i], os);
     }
     *os << '}';
+}
+
+inline void PrintTo(const varmintix::NativePath& path, std::ostream* os) {
+    PrintTo(path.Bytes(), os);
 }

@@ -80,7 +80,7 @@ TEST_F(WindowSoak, AMinuteOfRandomPlayKeepsTheRulesAndTheHeapSteady) {
     QtEventPump pump(tickCounter);
     WindowSetup setup;
     setup.fontFamily = assets::LoadEmbeddedFont();
-    setup.profilePath = folder.filePath("varmintix.ini");
+    setup.profile = IniFile::At(folder.filePath("varmintix.ini"));
     TVorlanDogWindow window({tickCounter, random, pump, sound}, std::move(setup));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

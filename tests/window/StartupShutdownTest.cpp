@@ -136,6 +136,25 @@ TEST_F(StartupShutdown, AFailedSaveShowsItsMessageOnceAndTheWindowStillCloses) {
               QStringList{"not-a-folder"});
 }
 
+// The program cannot find its own file, so its profile has no place: nothing is read, the close
+// says so once, nothing is written anywhere, and the window still closes.
+TEST_F(StartupShutdown, AProfileWithNoPlaceIsReportedAtCloseAndNothingIsWritten) {
+    const QStringList before = QDir::current().entryList(QDir::AllEntries | QDir::Hidden);
+    profilePath.clear();
+    OpenWindow();
+    WinAGame();
+    Press(window->AddHighScore);
+
+    BoxCloser boxes(window->Guard());
+    EXPECT_FALSE(window->close()) << "closed before the player saw the failure";
+    ASSERT_TRUE(boxes.WaitForBoxes(1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 10000))
+        << "the window stays after the box";
+    EXPECT_EQ(boxes.texts, std::vector<QString>{QString(IniFile::UnknownPlaceMessage) + "."});
+    EXPECT_EQ(QDir::current().entryList(QDir::AllEntries | QDir::Hidden), before)
+        << "something was written into the working folder";
+}
+
 // Two runs doing the same leave the same bytes: nothing drifts, and lines the game does not
 // know stay where they were.
 TEST_F(StartupShutdown, TheSameRunTwiceLeavesTheSameBytes) {

@@ -118,7 +118,7 @@ protected:
     WindowPorts Ports() { return {clock, random, pump, sound}; }
     WindowSetup MakeSetup() const {
         WindowSetup setup;
-        setup.profilePath = profilePath;
+        setup.profile = IniFile::At(profilePath);
         return setup;
     }
 
