@@ -157,18 +157,27 @@ QPixmap DogHead() {
     return Picture("DOGHEAD.bmp", "DOGHEAD");
 }
 
-QCursor Cursor(std::string_view name) {
+QImage CursorPicture(std::string_view name) {
     const auto known = Known(CursorNames, name);
     if (!known)
         throw AssetError("No embedded cursor is named " + Quoted(name));
-    RequireGuiApplication("cursor " + Quoted(*known));
     const QString base = QStringLiteral(":/varmintix/cursors/") +
                          QLatin1StringView(known->data(), qsizetype(known->size()));
     // In both files a black pixel is a set bit: bitmap and mask set is black, mask alone
     // white, neither transparent.
-    const QBitmap bitmap = QBitmap::fromImage(ReadImage(base + ".bmp", *known));
-    const QBitmap mask = QBitmap::fromImage(ReadImage(base + "-mask.bmp", *known));
-    return QCursor(bitmap, mask, 15, 15);
+    const QImage bitmap = ReadImage(base + ".bmp", *known);
+    const QImage mask = ReadImage(base + "-mask.bmp", *known);
+    if (bitmap.size() != mask.size())
+        throw AssetError("The embedded cursor " + Quoted(*known) + " has a mask of another size");
+    QImage picture(bitmap.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const bool opaque = qGray(mask.pixel(x, y)) < 128;
+            const bool ink = qGray(bitmap.pixel(x, y)) < 128;
+            picture.setPixel(x, y, !opaque ? 0u : ink ? 0xFF000000u : 0xFFFFFFFFu);
+        }
+    }
+    return picture;
 }
 
 QPixmap Landscape() {

@@ -1,13 +1,14 @@
 #pragma once
 
-// The artwork, cursors and sounds compiled into the program, found by name. Pictures,
-// cursors and the icon need a running QGuiApplication; without one, as for a name that
+// The artwork, cursors and sounds compiled into the program, found by name. Pictures and the
+// icon need a running QGuiApplication; without one, as for a name that
 // matches nothing, they throw AssetError.
 
 #include <QByteArrayView>
-#include <QCursor>
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
+#include <QPoint>
 #include <QString>
 
 #include <stdexcept>
@@ -34,13 +35,16 @@ struct PcmView {
 };
 PcmView WavePcm(QByteArrayView wave);
 
-QPixmap DogHead();                     // "DOGHEAD": a separate picture object on every call
-QCursor Cursor(std::string_view name); // "SIGHT" or "RELOAD", hot spot (15, 15)
-QPixmap Landscape();                   // the playfield, 512 x 384
-QPixmap StartPicture();                // 57 x 31; its bottom-left colour is transparent
-QPixmap ReloadPicture();               // 58 x 31; likewise
-QPixmap CheckMarkPicture();            // 36 x 18: the check and its greyed copy side by side
-QIcon MainIcon();                      // "MAINICON", 32 x 32, with 16, 48 and 64
+QPixmap DogHead(); // "DOGHEAD": a separate picture object on every call
+// "SIGHT" or "RELOAD" as a 32 x 32 picture: black ink, a white rim around it, the rest fully
+// transparent. Its hot spot is CursorHotSpot.
+QImage CursorPicture(std::string_view name);
+inline constexpr QPoint CursorHotSpot{15, 15};
+QPixmap Landscape();        // the playfield, 512 x 384
+QPixmap StartPicture();     // 57 x 31; its bottom-left colour is transparent
+QPixmap ReloadPicture();    // 58 x 31; likewise
+QPixmap CheckMarkPicture(); // 36 x 18: the check and its greyed copy side by side
+QIcon MainIcon();           // "MAINICON", 32 x 32, with 16, 48 and 64
 
 // Makes the embedded window font the only font the program draws with and returns its family
 // name. Call it before any text is laid out: the system's fonts are never loaded, which spares

@@ -23,15 +23,35 @@ TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {
     setAutoDefault(false);
 }
 
+namespace {
+
+// The largest screen scale the glyphs are drawn for in advance; beyond it Qt scales them itself.
+constexpr int LargestGlyphScale = 4;
+
+// The glyph at every whole scale, each pixel a square block: left to itself, QIcon would smooth
+// the pixel art it enlarges for a dense screen.
+void AddPixelArt(QIcon& icon, const QPixmap& glyph, QIcon::Mode mode) {
+    const QImage pixels = glyph.toImage();
+    for (int scale = 1; scale <= LargestGlyphScale; ++scale) {
+        QPixmap scaled = QPixmap::fromImage(
+            pixels.scaled(pixels.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        scaled.setDevicePixelRatio(scale);
+        icon.addPixmap(scaled, mode);
+    }
+}
+
+} // namespace
+
 void TBitBtn::SetGlyph(const QPixmap& picture, int glyphCount) {
     const int count = std::max(glyphCount, 1);
     const int width = picture.width() / count;
     QIcon icon;
-    icon.addPixmap(TransparentFromBottomLeft(picture.copy(0, 0, width, picture.height())),
-                   QIcon::Normal);
+    AddPixelArt(icon, TransparentFromBottomLeft(picture.copy(0, 0, width, picture.height())),
+                QIcon::Normal);
     if (count > 1)
-        icon.addPixmap(TransparentFromBottomLeft(picture.copy(width, 0, width, picture.height())),
-                       QIcon::Disabled);
+        AddPixelArt(icon,
+                    TransparentFromBottomLeft(picture.copy(width, 0, width, picture.height())),
+                    QIcon::Disabled);
     setIcon(icon);
     setIconSize(QSize(width, picture.height()));
 }

@@ -1,5 +1,11 @@
 #include "CursorModes.h"
 
+#include "Assets.h"
+
+#include <QGuiApplication>
+#include <QPixmap>
+
+#include <algorithm>
 #include <optional>
 
 namespace varmintix {
@@ -25,6 +31,33 @@ void GiveCursor(QWidget& widget, const QCursor& cursor) {
 
 } // namespace
 
+HotSpotUnits PlatformHotSpotUnits() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"))
+               ? HotSpotUnits::WindowUnits
+               : HotSpotUnits::DevicePixels;
+}
+
+int CursorScale(qreal devicePixelRatio) {
+    return std::max(1, qRound(devicePixelRatio));
+}
+
+QCursor ScaledCursor(const QImage& picture, QPoint hotSpot, int scale, HotSpotUnits units) {
+    // Nearest neighbour: every pixel an equal block, the black ink keeping its white rim.
+    QPixmap pixels = QPixmap::fromImage(
+        picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    if (units == HotSpotUnits::WindowUnits) {
+        pixels.setDevicePixelRatio(scale);
+        return QCursor(pixels, hotSpot.x(), hotSpot.y());
+    }
+    const QPoint hot = hotSpot * scale + QPoint((scale - 1) / 2, (scale - 1) / 2);
+    return QCursor(pixels, hot.x(), hot.y());
+}
+
+QCursor GameCursor(std::string_view name, int scale) {
+    return ScaledCursor(assets::CursorPicture(name), assets::CursorHotSpot, scale,
+                        PlatformHotSpotUnits());
+}
+
 QCursor CursorTable::Entry(int entry) const {
     const auto found = entries_.find(entry);
     return found == entries_.end() ? QCursor(Qt::ArrowCursor) : found->second;
@@ -37,11 +70,20 @@ CursorModes::CursorModes(const CursorTable& table, QWidget& playfield, std::vect
 
 void CursorModes::SetCursorMode(std::string_view mode) {
     if (const auto entry = EntryOfMode(mode)) {
-        GiveCursor(playfield_, table_.Entry(*entry));
-        if (*entry == ReloadCursorEntry && playEmpty_)
+        entry_ = *entry;
+        GiveCursor(playfield_, table_.Entry(entry_));
+        if (entry_ == ReloadCursorEntry && playEmpty_)
             playEmpty_();
     }
-    const QCursor cursor = playfield_.cursor();
+    Give(playfield_.cursor());
+}
+
+void CursorModes::Refresh() {
+    GiveCursor(playfield_, table_.Entry(entry_));
+    Give(playfield_.cursor());
+}
+
+void CursorModes::Give(const QCursor& cursor) {
     for (const auto& dog : dogs_) {
         if (dog)
             GiveCursor(*dog, cursor);

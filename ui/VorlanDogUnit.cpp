@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
+#include <QWindow>
 
 #include <string>
 
@@ -102,8 +103,10 @@ void TVorlanDogWindow::FormCreate() {
         if (auto* dog = qobject_cast<TImage*>(FindComponent(ToQString("DOG" + number))))
             dog->SetPicture(assets::DogHead());
     }
-    cursors_.Register(ReloadCursorEntry, assets::Cursor("RELOAD"));
-    cursors_.Register(SightCursorEntry, assets::Cursor("SIGHT"));
+    // Drawn for the screen the window opens on, each cursor pixel a whole block of its pixels.
+    cursorScale_ = CursorScale(devicePixelRatioF());
+    cursors_.Register(ReloadCursorEntry, GameCursor("RELOAD", cursorScale_));
+    cursors_.Register(SightCursorEntry, GameCursor("SIGHT", cursorScale_));
     game_.Reset();
     random_.Seed(clock_.TickCount());
 }
@@ -278,9 +281,23 @@ void TVorlanDogWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void TVorlanDogWindow::RescaleCursors() {
+    const int scale = CursorScale(devicePixelRatioF());
+    if (scale == cursorScale_)
+        return;
+    cursorScale_ = scale;
+    cursors_.Register(ReloadCursorEntry, GameCursor("RELOAD", scale));
+    cursors_.Register(SightCursorEntry, GameCursor("SIGHT", scale));
+    cursorModes_->Refresh();
+}
+
 void TVorlanDogWindow::showEvent(QShowEvent* event) {
     if (!placed_ && !event->spontaneous()) {
         placed_ = true;
+        // A screen of another density needs the cursors drawn at its scale.
+        if (QWindow* shown = window()->windowHandle())
+            connect(shown, &QWindow::screenChanged, this,
+                    [this] { guard_->Run([this] { RescaleCursors(); }); });
         if (const QScreen* where = screen()) {
             QRect frame = frameGeometry();
             frame.moveCenter(where->availableGeometry().center());

@@ -95,6 +95,8 @@ private:
     void WireCommand(TBitBtn* button);
     // The commands that only act between games: the overlay panels.
     void PanelCommand(QObject* sender);
+    // Makes the game cursors anew when the window has moved to a screen of another scale.
+    void RescaleCursors();
     void ShowScoreChange(const ScoreListChange& change);
     bool PressDefaultButton();
 
@@ -111,6 +113,7 @@ private:
     HighScores scores_;
     HandlerGuard* guard_ = nullptr;
     std::optional<CursorModes> cursorModes_;
+    int cursorScale_ = 1; // the screen pixels a cursor pixel takes in the table
     bool placed_ = false;
     Shutdown shutdown_ = Shutdown::NotAsked;
 };

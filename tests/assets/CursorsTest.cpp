@@ -1,7 +1,6 @@
 #include "Assets.h"
 #include "UnknownName.h"
 
-#include <QBitmap>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -11,27 +10,29 @@
 namespace {
 
 using varmintix::assets::AssetError;
-using varmintix::assets::Cursor;
+using varmintix::assets::CursorHotSpot;
+using varmintix::assets::CursorPicture;
 
-// What a cursor pixel shows: bitmap and mask set is black, mask alone white, neither
-// transparent; a bitmap bit outside the mask has no defined look on X11.
+// What a cursor pixel shows: opaque black, opaque white, fully transparent, or anything else
+// (a grey, a half-transparent pixel), which the picture must not have.
 enum class Look { Transparent, White, Black, Undefined };
 
 struct CursorPixels {
-    QImage bitmap, mask;
+    QImage picture;
 
-    explicit CursorPixels(const QCursor& cursor)
-        : bitmap(cursor.bitmap().toImage().convertToFormat(QImage::Format_RGB32)),
-          mask(cursor.mask().toImage().convertToFormat(QImage::Format_RGB32)) {}
+    explicit CursorPixels(const QImage& cursor) : picture(cursor) {}
 
     Look at(int x, int y) const {
         if (x < 0 || y < 0 || x >= 32 || y >= 32)
             return Look::Transparent;
-        const bool ink = qGray(bitmap.pixel(x, y)) < 128; // a set bit is black
-        const bool opaque = qGray(mask.pixel(x, y)) < 128;
-        if (!opaque)
-            return ink ? Look::Undefined : Look::Transparent;
-        return ink ? Look::Black : Look::White;
+        const QRgb pixel = picture.pixel(x, y);
+        if (pixel == 0u)
+            return Look::Transparent;
+        if (pixel == 0xFF000000u)
+            return Look::Black;
+        if (pixel == 0xFFFFFFFFu)
+            return Look::White;
+        return Look::Undefined;
     }
     int count(Look look) const {
         int n = 0;
@@ -49,13 +50,12 @@ struct CursorName {
 
 class GameCursor : public ::testing::TestWithParam<CursorName> {};
 
-TEST_P(GameCursor, IsA32PixelBitmapCursorWithHotSpotInTheMiddleAndADefinedLook) {
+TEST_P(GameCursor, IsA32PixelPictureWithAlphaAndOnlyBlackWhiteAndClearPixels) {
+    EXPECT_EQ(CursorHotSpot, QPoint(15, 15));
     for (const char* name : {GetParam().name, GetParam().otherCase}) {
-        const QCursor cursor = Cursor(name);
-        EXPECT_EQ(cursor.shape(), Qt::BitmapCursor) << name;
-        EXPECT_EQ(cursor.hotSpot(), QPoint(15, 15)) << name;
-        ASSERT_EQ(cursor.bitmap().size(), QSize(32, 32)) << name;
-        ASSERT_EQ(cursor.mask().size(), QSize(32, 32)) << name;
+        const QImage cursor = CursorPicture(name);
+        ASSERT_EQ(cursor.size(), QSize(32, 32)) << name;
+        EXPECT_TRUE(cursor.hasAlphaChannel()) << name;
         const CursorPixels pixels(cursor);
         EXPECT_EQ(pixels.count(Look::Undefined), 0) << name;
         EXPECT_GT(pixels.count(Look::Black), 40) << name;
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Both, GameCursor,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SightCursor, IsARingAndCrossLinesOfBlackEdgedInWhite) {
-    const CursorPixels sight(Cursor("sight"));
+    const CursorPixels sight(CursorPicture("sight"));
     // Lines 31 pixels long through the hot spot, a ring 27 pixels across.
     for (int d = -15; d <= 15; ++d) {
         EXPECT_EQ(sight.at(15 + d, 15), Look::Black) << "horizontal line at " << d;
@@ -102,7 +102,7 @@ TEST(SightCursor, IsARingAndCrossLinesOfBlackEdgedInWhite) {
 }
 
 TEST(ReloadCursor, IsAWhiteCartridgeOutlinedInBlackLyingFromTopLeftToBottomRight) {
-    const CursorPixels reload(Cursor("Reload"));
+    const CursorPixels reload(CursorPicture("Reload"));
     EXPECT_EQ(reload.at(15, 15), Look::White) << "a white body under the hot spot";
     EXPECT_NE(reload.at(5, 5), Look::Transparent) << "the case end at the top left";
     EXPECT_NE(reload.at(26, 26), Look::Transparent) << "the bullet at the bottom right";
@@ -123,7 +123,7 @@ TEST(ReloadCursor, IsAWhiteCartridgeOutlinedInBlackLyingFromTopLeftToBottomRight
 
 TEST(GameCursors, UnknownNameFailsCleanlyNamingIt) {
     varmintix::assets::ExpectEachUnknownNameFailsNamingIt(
-        [](const char* name) { return Cursor(name); },
+        [](const char* name) { return CursorPicture(name); },
         {"", "ARROW", "SIGHTS", "RELOAD-mask", "HEREDOG"});
 }
 

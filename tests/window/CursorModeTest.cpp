@@ -8,9 +8,9 @@ using Cursors = WindowTest;
 TEST_F(Cursors, TheTableHoldsTheArrowTheSightAndTheCartridge) {
     const CursorTable& table = window->ScreenCursors();
     EXPECT_EQ(table.Entry(DefaultCursorEntry).shape(), Qt::ArrowCursor);
-    EXPECT_TRUE(SameCursor(table.Entry(SightCursorEntry), assets::Cursor("SIGHT")));
-    EXPECT_TRUE(SameCursor(table.Entry(ReloadCursorEntry), assets::Cursor("RELOAD")));
-    EXPECT_EQ(table.Entry(SightCursorEntry).hotSpot(), QPoint(15, 15));
+    const int scale = CursorScale(window->devicePixelRatioF());
+    EXPECT_TRUE(SameCursor(table.Entry(SightCursorEntry), GameCursor("SIGHT", scale)));
+    EXPECT_TRUE(SameCursor(table.Entry(ReloadCursorEntry), GameCursor("RELOAD", scale)));
     EXPECT_FALSE(SameCursor(table.Entry(SightCursorEntry), table.Entry(ReloadCursorEntry)));
 }
 

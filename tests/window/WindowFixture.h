@@ -220,8 +220,8 @@ inline bool SameCursor(const QCursor& a, const QCursor& b) {
         return false;
     if (a.shape() != Qt::BitmapCursor)
         return true;
-    return a.hotSpot() == b.hotSpot() && a.bitmap().toImage() == b.bitmap().toImage() &&
-           a.mask().toImage() == b.mask().toImage();
+    return a.hotSpot() == b.hotSpot() && a.pixmap().toImage() == b.pixmap().toImage() &&
+           a.pixmap().devicePixelRatio() == b.pixmap().devicePixelRatio();
 }
 
 } // namespace varmintix::testing
