@@ -14,7 +14,7 @@ string(REGEX REPLACE "^[0-9]+:|-[^-]+$" "" varmintix_changelog_version "${CMAKE_
 if(NOT varmintix_changelog_version STREQUAL PROJECT_VERSION)
     message(FATAL_ERROR "debian/changelog starts with version ${varmintix_changelog_version}, "
                         "CMakeLists.txt says ${PROJECT_VERSION}: add a changelog entry "
-                        "(dch -v ${PROJECT_VERSION}) or mend the one of them that is wrong")
+                        "(dch -v ${PROJECT_VERSION}, from devscripts) or mend the one that is wrong")
 endif()
 if(NOT varmintix_entry_trailer MATCHES ", ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
     message(FATAL_ERROR "${varmintix_changelog}: its newest entry has no date")
