@@ -3,10 +3,6 @@
 
 #include <ostream>
 
-#include <QElapsedTimer>
-
-#include <vector>
-
 namespace varmintix::testing {
 namespace {
 
@@ -77,25 +73,15 @@ TEST_F(SpinEditTest, HeldArrowButtonRepeatsAfterTheDelayThenAtTheInterval) {
     EXPECT_EQ(spin_->DownButton()->autoRepeatInterval(), 100);
 
     field_.SetText("20");
-    QElapsedTimer clock;
-    std::vector<qint64> stepsAt;
-    QObject::connect(Editor(), &QLineEdit::textChanged, Editor(),
-                     [&] { stepsAt.push_back(clock.elapsed()); });
+    const HeldArrow held = HoldArrow(
+        Editor(), [&] { QTest::mousePress(up, Qt::LeftButton, {}, up->rect().center()); },
+        [&] { QTest::mouseRelease(up, Qt::LeftButton, {}, up->rect().center()); });
+    ExpectAutoRepeatFromThePress(held);
 
-    clock.start();
-    QTest::mousePress(up, Qt::LeftButton, {}, up->rect().center());
-    ASSERT_EQ(stepsAt.size(), 1u); // the press itself steps
-    QTest::qWait(200); // well short of the delay, even on a loaded machine
-    EXPECT_EQ(stepsAt.size(), 1u); // nothing before the delay
-    ASSERT_TRUE(QTest::qWaitFor([&stepsAt] { return stepsAt.size() >= 4; }, 3000));
-    QTest::mouseRelease(up, Qt::LeftButton, {}, up->rect().center());
-    const size_t held = stepsAt.size();
-
-    varmintix::testing::ExpectAutoRepeatGaps(stepsAt);
-
+    const int steps = static_cast<int>(held.stepsAt.size());
     QTest::qWait(250);
-    EXPECT_EQ(stepsAt.size(), held) << "the release neither steps nor leaves a repeat running";
-    EXPECT_EQ(field_.Value(), 20 + static_cast<int>(held));
+    EXPECT_EQ(field_.Value(), 20 + steps)
+        << "the release neither steps nor leaves a repeat running";
     EXPECT_EQ(QApplication::focusWidget(), Editor());
 }
 

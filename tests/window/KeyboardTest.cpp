@@ -4,7 +4,6 @@
 #include "ListBox.h"
 #include "SpinEdit.h"
 
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -185,26 +184,16 @@ TEST_F(Keyboard, AnArrowButtonStepsAndTakesTheFocusIntoItsField) {
     EXPECT_EQ(beeps, 0);
 }
 
-// Timers fire late under load, never early: only lower bounds on the gaps hold everywhere.
 TEST_F(Keyboard, AHeldArrowButtonRepeatsAfterTheDelay) {
     OpenOptions();
-    QElapsedTimer clock;
-    std::vector<qint64> stepsAt;
-    const QMetaObject::Connection watch =
-        QObject::connect(window->NumDogsSpin->Editor(), &QLineEdit::textChanged, window.get(),
-                         [&] { stepsAt.push_back(clock.elapsed()); });
     const QPoint up = CentreOf(window->NumDogsSpin->UpButton());
-    clock.start();
-    QTest::mousePress(Handle(), Qt::LeftButton, {}, up);
-    ASSERT_EQ(stepsAt.size(), 1u) << "the press steps";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return stepsAt.size() >= 4; }, 3000));
-    QTest::mouseRelease(Handle(), Qt::LeftButton, {}, up);
-    const size_t held = stepsAt.size();
-    ExpectAutoRepeatGaps(stepsAt);
+    const HeldArrow held = HoldArrow(
+        window->NumDogsSpin->Editor(), [&] { QTest::mousePress(Handle(), Qt::LeftButton, {}, up); },
+        [&] { QTest::mouseRelease(Handle(), Qt::LeftButton, {}, up); });
+    ExpectAutoRepeatFromThePress(held);
     QTest::qWait(250);
-    EXPECT_EQ(stepsAt.size(), held) << "the repeat outlived the release";
-    EXPECT_EQ(window->Options().NumDogs(), 10 + int32_t(held));
-    QObject::disconnect(watch);
+    EXPECT_EQ(window->Options().NumDogs(), 10 + int32_t(held.stepsAt.size()))
+        << "the repeat outlived the release";
 }
 
 // A focused command button takes Enter, keypad Enter too.
