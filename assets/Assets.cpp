@@ -21,10 +21,6 @@
 namespace varmintix::assets {
 namespace {
 
-constexpr std::array<std::string_view, 8> SoundCues = {"HEREDOG", "DEADDOG", "WIN",  "DOG1",
-                                                       "DOG2",    "DOG3",    "DOG4", "EMPTY"};
-constexpr std::array<std::string_view, 2> CursorNames = {"SIGHT", "RELOAD"};
-
 bool SameLetters(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; };
@@ -88,7 +84,7 @@ QPixmap ButtonPicture(const char* file, std::string_view name) {
 } // namespace
 
 QByteArrayView Sound(std::string_view cueName) {
-    const auto cue = Known(SoundCues, cueName);
+    const auto cue = Known(SoundCueNames, cueName);
     if (!cue)
         throw AssetError("No embedded sound is named " + Quoted(cueName));
     const QResource resource(QStringLiteral(":/varmintix/sounds/%1.wav")

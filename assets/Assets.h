@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <array>
 #include <stdexcept>
 #include <string_view>
 
@@ -22,8 +23,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The whole RIFF WAVE file of a sound cue ("HEREDOG", "DOG1", ...), matched without regard
-// to case. A view on the program's own resource data: nothing is copied.
+// The names of the embedded sounds and cursors.
+inline constexpr std::array<std::string_view, 8> SoundCueNames = {
+    "HEREDOG", "DEADDOG", "WIN", "DOG1", "DOG2", "DOG3", "DOG4", "EMPTY"};
+inline constexpr std::string_view SightCursorName = "SIGHT";
+inline constexpr std::string_view ReloadCursorName = "RELOAD";
+inline constexpr std::array<std::string_view, 2> CursorNames = {SightCursorName, ReloadCursorName};
+
+// The whole RIFF WAVE file of a sound cue (one of SoundCueNames), matched without regard to
+// case. A view on the program's own resource data: nothing is copied.
 QByteArrayView Sound(std::string_view cueName);
 
 // The samples of a PCM WAVE file (its "data" chunk, still a view) and their format.
@@ -36,7 +44,7 @@ struct PcmView {
 PcmView WavePcm(QByteArrayView wave);
 
 QPixmap DogHead(); // "DOGHEAD": a separate picture object on every call
-// "SIGHT" or "RELOAD" as a 32 x 32 picture: black ink, a white rim around it, the rest fully
+// One of CursorNames as a 32 x 32 picture: black ink, a white rim around it, the rest fully
 // transparent. Its hot spot is CursorHotSpot.
 QImage CursorPicture(std::string_view name);
 inline constexpr QPoint CursorHotSpot{15, 15};

@@ -5,6 +5,7 @@
 
 #include "OptionField.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -58,6 +59,8 @@ inline constexpr std::string_view HereDog = "HEREDOG";
 inline constexpr std::string_view DeadDog = "DEADDOG";
 inline constexpr std::string_view Win = "WIN";
 inline constexpr std::string_view Empty = "EMPTY";
+// The four a miss picks from, in the order a random index picks them.
+inline constexpr std::array<std::string_view, 4> Misses = {"DOG1", "DOG2", "DOG3", "DOG4"};
 } // namespace cue
 
 inline constexpr std::string_view StatusAwake = "Awake";

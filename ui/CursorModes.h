@@ -37,7 +37,7 @@ int CursorScale(qreal devicePixelRatio);
 // the block of the picture's hot spot pixel.
 QCursor ScaledCursor(const QImage& picture, QPoint hotSpot, int scale, HotSpotUnits units);
 
-// An embedded cursor ("SIGHT", "RELOAD") drawn at that scale for this platform.
+// An embedded cursor (one of assets::CursorNames) drawn at that scale for this platform.
 QCursor GameCursor(std::string_view name, int scale);
 
 inline constexpr int DefaultCursorEntry = 0;

@@ -116,7 +116,7 @@ void ChainTabOrder(std::initializer_list<QWidget*> chain) {
 } // namespace
 
 QFont WindowFont(const QString& family) {
-    QFont font(family.isEmpty() ? QStringLiteral("DejaVu Sans") : family);
+    QFont font(family);
     font.setBold(true);
     font.setPixelSize(13);
     font.setHintingPreference(QFont::PreferFullHinting);

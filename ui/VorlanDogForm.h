@@ -23,7 +23,8 @@ class TListBox;
 class TPanel;
 class TSpinEdit;
 
-// The font every text of the window is drawn in: the embedded family, bold, 13 px high.
+// The font every text of the window is drawn in: the embedded family, bold, 13 px high, with
+// one hinting whatever the machine's configuration says.
 QFont WindowFont(const QString& family);
 
 // The window's description made into widgets: every component named, placed, coloured and

@@ -95,18 +95,18 @@ void TVorlanDogWindow::FormCreate() {
         scores_.LoadScores(*profile_);
         LoadOptions(game_.Options(), *profile_);
     }
+    for (std::string_view miss : cue::Misses)
+        game_.AddMissSound(std::string(miss));
     for (int n = 1; n <= DogSlotCount; ++n) {
-        const std::string number = std::to_string(n);
-        if (n < 5)
-            game_.AddMissSound("DOG" + number);
         // Each slot gets its own copy of the picture.
-        if (auto* dog = qobject_cast<TImage*>(FindComponent(ToQString("DOG" + number))))
+        const std::string name = "DOG" + std::to_string(n);
+        if (auto* dog = qobject_cast<TImage*>(FindComponent(ToQString(name))))
             dog->SetPicture(assets::DogHead());
     }
     // Drawn for the screen the window opens on, each cursor pixel a whole block of its pixels.
     cursorScale_ = CursorScale(devicePixelRatioF());
-    cursors_.Register(ReloadCursorEntry, GameCursor("RELOAD", cursorScale_));
-    cursors_.Register(SightCursorEntry, GameCursor("SIGHT", cursorScale_));
+    cursors_.Register(ReloadCursorEntry, GameCursor(assets::ReloadCursorName, cursorScale_));
+    cursors_.Register(SightCursorEntry, GameCursor(assets::SightCursorName, cursorScale_));
     game_.Reset();
     random_.Seed(clock_.TickCount());
 }
@@ -286,8 +286,8 @@ void TVorlanDogWindow::RescaleCursors() {
     if (scale == cursorScale_)
         return;
     cursorScale_ = scale;
-    cursors_.Register(ReloadCursorEntry, GameCursor("RELOAD", scale));
-    cursors_.Register(SightCursorEntry, GameCursor("SIGHT", scale));
+    cursors_.Register(ReloadCursorEntry, GameCursor(assets::ReloadCursorName, scale));
+    cursors_.Register(SightCursorEntry, GameCursor(assets::SightCursorName, scale));
     cursorModes_->Refresh();
 }
 

@@ -7,6 +7,7 @@
 #include "Image.h"
 #include "SoundCues.h"
 #include "VorlanDogUnit.h"
+#include "WindowDescription.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -82,9 +83,10 @@ BENCHMARK(BM_ClickToHiddenDog)->Unit(benchmark::kMicrosecond);
 // The floor: the same click through a window of the same size onto a widget that hides.
 void BM_ClickToHiddenBareWidget(benchmark::State& state) {
     QWidget window;
-    window.setFixedSize(516, 506);
+    window.setFixedSize(ClientWidth, ClientHeight);
     QWidget target(&window);
-    target.setGeometry(259, 214, 11, 12);
+    const ComponentPlace& dog = DogPlace(5);
+    target.setGeometry(dog.left, dog.top, dog.width, dog.height);
     target.setAutoFillBackground(true);
     class Hider : public QObject {
     public:
@@ -105,7 +107,7 @@ void BM_ClickToHiddenBareWidget(benchmark::State& state) {
         target.show();
         QApplication::processEvents();
         state.ResumeTiming();
-        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(264, 220));
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, target.geometry().center());
         if (target.isVisible()) {
             state.SkipWithError("the widget is still shown");
             break;

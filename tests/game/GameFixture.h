@@ -16,8 +16,8 @@ class GameFixture : public ::testing::TestWithParam<uint32_t> {
 protected:
     void SetUp() override {
         clock.Set(GetParam());
-        for (int n = 1; n <= 4; ++n)
-            game.AddMissSound("DOG" + std::to_string(n));
+        for (std::string_view miss : cue::Misses)
+            game.AddMissSound(std::string(miss));
         game.Reset();
     }
 

@@ -76,7 +76,8 @@ TEST_P(Scoring, BeginGameResetsCountersFromOptionsInOrder) {
         .Alive = 12, .Dead = 0, .Escape = 0, .Miss = 0, .Shots = 7, .Time = 0, .Score = 0};
     EXPECT_EQ(counters(), expected);
     EXPECT_EQ(view.cells, expected);
-    const std::vector<std::string> order{"counters", "cue HEREDOG", "cursor Sight"};
+    const std::vector<std::string> order{"counters", "cue " + std::string(cue::HereDog),
+                                         "cursor Sight"};
     EXPECT_EQ(view.events, order);
 }
 

@@ -21,7 +21,7 @@ TEST_P(Shots, HitScoresTheDogsWorthNowAndDoesNotRepaint) {
     EXPECT_EQ(counters().Shots, 49);
     EXPECT_EQ(counters().Alive, 9);
     EXPECT_EQ(counters().Dead, 1);
-    EXPECT_EQ(view.cues, std::vector<std::string>{"DEADDOG"});
+    EXPECT_EQ(view.cues, std::vector<std::string_view>{cue::DeadDog});
     EXPECT_EQ(view.countersShown, repaints);
     EXPECT_EQ(view.cells.Score, 0);
 }
@@ -59,7 +59,8 @@ TEST_P(Shots, MissPlaysTheDrawnCueFirstAndCostsThePenalty) {
         random.Push({index});
         game.MissShot();
     }
-    EXPECT_EQ(view.cues, (std::vector<std::string>{"DOG1", "DOG2", "DOG3", "DOG4"}));
+    EXPECT_EQ(view.cues, (std::vector<std::string_view>{cue::Misses[0], cue::Misses[1],
+                                                        cue::Misses[2], cue::Misses[3]}));
     EXPECT_EQ(random.ranges.back(), 4);
     EXPECT_EQ(counters().Miss, 4);
     EXPECT_EQ(counters().Shots, 45);
@@ -134,7 +135,8 @@ TEST_P(Shots, WinningHitAddsTheWorthBeforeEndingThenShowsAndPlaysWin) {
     game.HitDog(6); // up 7 tenths: 53
     EXPECT_EQ(scoreSeenByTest, 103);
     EXPECT_FALSE(game.State().Running);
-    EXPECT_EQ(view.events, (std::vector<std::string>{"ended", "counters", "cue WIN"}));
+    EXPECT_EQ(view.events,
+              (std::vector<std::string>{"ended", "counters", "cue " + std::string(cue::Win)}));
     EXPECT_EQ(view.cells.Score, 103) << "the win repaints at once";
     EXPECT_EQ(view.cells.Alive, 0);
     EXPECT_EQ(view.cells.Dead, 2);

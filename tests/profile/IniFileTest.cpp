@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -22,9 +23,14 @@ namespace {
 using testing::ProfileFolder;
 
 struct ProfilePathCase {
+    const char* name;
     QString executable;
     QString profile;
 };
+
+void PrintTo(const ProfilePathCase& c, std::ostream* out) {
+    *out << c.executable.toStdString();
+}
 
 class ProfilePath : public ::testing::TestWithParam<ProfilePathCase> {};
 
@@ -34,14 +40,17 @@ TEST_P(ProfilePath, ReplacesOrAppendsTheFileNamesExtension) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProfilePath,
-    ::testing::Values(ProfilePathCase{"/opt/game/varmintix", "/opt/game/varmintix.ini"},
-                      ProfilePathCase{"/opt/game/varmintix.exe", "/opt/game/varmintix.ini"},
-                      ProfilePathCase{"/opt/my.games/varmintix", "/opt/my.games/varmintix.ini"},
-                      ProfilePathCase{"/a/b.c/d.e.f", "/a/b.c/d.e.ini"},
-                      ProfilePathCase{"/a/X.", "/a/X.ini"},
-                      ProfilePathCase{"/a/.hidden", "/a/.hidden.ini"},
-                      ProfilePathCase{"/a/.hidden.bin", "/a/.hidden.ini"},
-                      ProfilePathCase{"X.exe", "X.ini"}, ProfilePathCase{"X", "X.ini"}));
+    ::testing::Values(
+        ProfilePathCase{"NoExtension", "/opt/game/varmintix", "/opt/game/varmintix.ini"},
+        ProfilePathCase{"Extension", "/opt/game/varmintix.exe", "/opt/game/varmintix.ini"},
+        ProfilePathCase{"DotInAFolder", "/opt/my.games/varmintix", "/opt/my.games/varmintix.ini"},
+        ProfilePathCase{"SeveralDots", "/a/b.c/d.e.f", "/a/b.c/d.e.ini"},
+        ProfilePathCase{"TrailingDot", "/a/X.", "/a/X.ini"},
+        ProfilePathCase{"HiddenFile", "/a/.hidden", "/a/.hidden.ini"},
+        ProfilePathCase{"HiddenFileWithExtension", "/a/.hidden.bin", "/a/.hidden.ini"},
+        ProfilePathCase{"RelativeWithExtension", "X.exe", "X.ini"},
+        ProfilePathCase{"RelativeWithoutExtension", "X", "X.ini"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProfileFirstRun, ReadsDefaultsAndEmptyListsAndTheFirstWriteCreatesTheFile) {
     const ProfileFolder folder;

@@ -117,8 +117,8 @@ struct Soak : ::testing::Test {
 
 TEST_F(Soak, RandomPlayKeepsEveryInvariantAGameAtATime) {
     view.onGameEnded = [this] { ++endsThisGame; };
-    for (int n = 1; n <= 4; ++n)
-        game.AddMissSound("DOG" + std::to_string(n));
+    for (std::string_view miss : cue::Misses)
+        game.AddMissSound(std::string(miss));
     game.Reset();
     game.Options().Field(GameOptions::GameSpeedOption).SetValue(5);
     while (gamesBegun < Games) {

@@ -1,5 +1,8 @@
 #include "SpinEditFixture.h"
 
+#include "Assets.h"
+#include "VorlanDogForm.h"
+
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -11,11 +14,7 @@ namespace {
 
 // The face the window gives its options panel.
 QFont PanelFont() {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setBold(true);
-    font.setPixelSize(13);
-    font.setHintingPreference(QFont::PreferFullHinting);
-    return font;
+    return WindowFont(assets::LoadEmbeddedFont());
 }
 
 QPoint CursorAt(QLineEdit* editor, int position) {
@@ -95,7 +94,7 @@ TEST_F(SpinEditTest, ArrowButtonsSitAtTheRightEdgeUpAboveDown) {
 
 TEST_F(SpinEditTest, ThreeDigitValueFitsBesideTheArrows) {
     window_.setFont(PanelFont());
-    ASSERT_EQ(QFontInfo(Editor()->font()).family(), "DejaVu Sans") << "fonts-dejavu-core missing";
+    ASSERT_EQ(QFontInfo(Editor()->font()).family(), assets::LoadEmbeddedFont());
     field_.SetText("100");
     const QPoint start = CursorAt(Editor(), 0);
     const QPoint end = CursorAt(Editor(), 3);

@@ -1,3 +1,4 @@
+#include "Assets.h"
 #include "GameApplication.h"
 
 #include <QApplication>
@@ -11,5 +12,6 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     ::testing::InitGoogleTest(&argc, argv);
     varmintix::GameApplication app(argc, argv);
+    varmintix::assets::LoadEmbeddedFont();
     return RUN_ALL_TESTS();
 }

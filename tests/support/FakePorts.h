@@ -115,8 +115,8 @@ public:
     std::string status;
     std::array<bool, DogSlotCount> dogShown{};
     CursorMode cursor = CursorMode::Default;
-    std::vector<std::string> cues;
-    std::vector<std::string> events; // the order things were shown in
+    std::vector<std::string_view> cues; // names the rules hold for the life of the game
+    std::vector<std::string> events;    // the order things were shown in
     int gamesEnded = 0;
     std::function<void()> onGameEnded;
 };

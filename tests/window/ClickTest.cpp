@@ -58,7 +58,7 @@ TEST_F(Clicks, GesturesOnThePlayfield) {
             case Spot::BareLandscape:
                 break;
             }
-            return window->BackGround->mapTo(window.get(), QPoint(40, 40));
+            return BareLandscapeInWindow();
         };
         QTest::mousePress(Handle(), gesture.button, {}, at(gesture.press));
         QTest::mouseMove(Handle(), at(gesture.release));
@@ -72,7 +72,7 @@ TEST_F(Clicks, GesturesOnThePlayfield) {
 
 TEST_F(Clicks, ADoubleClickFiresOneShot) {
     Press(window->StartGame);
-    const QPoint bare = window->BackGround->mapTo(window.get(), QPoint(40, 40));
+    const QPoint bare = BareLandscapeInWindow();
     QTest::mouseDClick(Handle(), Qt::LeftButton, {}, bare);
     EXPECT_EQ(Model().Miss, 1);
     EXPECT_EQ(Model().Shots, window->Options().NumShots() - 1);
@@ -81,7 +81,8 @@ TEST_F(Clicks, ADoubleClickFiresOneShot) {
     QTest::mouseDClick(Handle(), Qt::LeftButton, {}, CentreOf(Dog(7)));
     EXPECT_EQ(Model().Dead, 1);
     EXPECT_EQ(Model().Miss, 1) << "the second press, on the landscape the dog left, is no shot";
-    EXPECT_EQ(sound.cues, (std::vector<std::string>{"HEREDOG", "DOG1", "DEADDOG"}));
+    EXPECT_EQ(sound.cues,
+              (std::vector<std::string_view>{cue::HereDog, cue::Misses[0], cue::DeadDog}));
 }
 
 TEST_F(Clicks, ADisabledPlayfieldTakesNoShot) {
@@ -93,7 +94,7 @@ TEST_F(Clicks, ADisabledPlayfieldTakesNoShot) {
     EXPECT_TRUE(Dog(1)->isVisible());
     EXPECT_EQ(Model().Shots, window->Options().NumShots());
     EXPECT_EQ(Model().Miss, 0);
-    EXPECT_EQ(sound.cues, std::vector<std::string>{"HEREDOG"});
+    EXPECT_EQ(sound.cues, std::vector<std::string_view>{cue::HereDog});
 
     // The strip stays usable, and the playfield counts again once enabled.
     Press(window->EndGameBtn);

@@ -9,8 +9,10 @@ TEST_F(Cursors, TheTableHoldsTheArrowTheSightAndTheCartridge) {
     const CursorTable& table = window->ScreenCursors();
     EXPECT_EQ(table.Entry(DefaultCursorEntry).shape(), Qt::ArrowCursor);
     const int scale = CursorScale(window->devicePixelRatioF());
-    EXPECT_TRUE(SameCursor(table.Entry(SightCursorEntry), GameCursor("SIGHT", scale)));
-    EXPECT_TRUE(SameCursor(table.Entry(ReloadCursorEntry), GameCursor("RELOAD", scale)));
+    EXPECT_TRUE(
+        SameCursor(table.Entry(SightCursorEntry), GameCursor(assets::SightCursorName, scale)));
+    EXPECT_TRUE(
+        SameCursor(table.Entry(ReloadCursorEntry), GameCursor(assets::ReloadCursorName, scale)));
     EXPECT_FALSE(SameCursor(table.Entry(SightCursorEntry), table.Entry(ReloadCursorEntry)));
 }
 
@@ -18,11 +20,11 @@ TEST_F(Cursors, EachModeGivesThePlayfieldAndEveryDogItsCursor) {
     struct Case {
         const char* mode;
         int entry;
-        std::vector<std::string> cues;
+        std::vector<std::string_view> cues;
     };
     const std::array cases{
         Case{"Sight", SightCursorEntry, {}},
-        Case{"Reload", ReloadCursorEntry, {"EMPTY"}},
+        Case{"Reload", ReloadCursorEntry, {cue::Empty}},
         Case{"Default", DefaultCursorEntry, {}},
     };
     for (const Case& c : cases) {

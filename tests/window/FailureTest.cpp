@@ -91,8 +91,7 @@ TEST_F(Failure, AFailureInAHandlerIsShownInTheBoxWhileTicksGoOn) {
         clock.Advance(3000);
         EXPECT_TRUE(QTest::qWaitFor([&] { return Cell(window->TimePnl) != before; }, 2000));
         s.timeCellWhileOpen = Cell(window->TimePnl);
-        QTest::mouseClick(Handle(), Qt::LeftButton, {},
-                          window->BackGround->mapTo(window.get(), QPoint(40, 40)));
+        QTest::mouseClick(Handle(), Qt::LeftButton, {}, BareLandscapeInWindow());
         s.missesAfterClickWhileOpen = Model().Miss;
     });
     ClickBareLandscape();

@@ -44,7 +44,7 @@ TEST_F(HighScoreEntry, AQualifyingGameOpensTheScoresPanelWithTheNameBox) {
     EXPECT_TRUE(window->AddPnl->isAncestorOf(overLabel) || overLabel == window->AddPnl)
         << "the name box covers the label";
     EXPECT_EQ(QApplication::focusWidget(), window->StartGame) << "the focus did not stay";
-    EXPECT_EQ(sound.cues.back(), "WIN");
+    EXPECT_EQ(sound.cues.back(), cue::Win);
     EXPECT_EQ(Cell(window->AlivePnl), "0");
 }
 
@@ -264,8 +264,8 @@ TEST_F(HighScoreEntry, AScoreLineThatIsNoNumberStopsTheEndOfEveryGame) {
         EXPECT_TRUE(window->MainPnl->isEnabled());
         if (c.ending == Ending::WinningHit) {
             EXPECT_NE(Cell(window->AlivePnl), "0") << "the cells were shown";
-            EXPECT_EQ(std::count(sound.cues.begin(), sound.cues.end(), "DEADDOG"), dogs - 1);
-            EXPECT_EQ(std::count(sound.cues.begin(), sound.cues.end(), "WIN"), 0);
+            EXPECT_EQ(std::count(sound.cues.begin(), sound.cues.end(), cue::DeadDog), dogs - 1);
+            EXPECT_EQ(std::count(sound.cues.begin(), sound.cues.end(), cue::Win), 0);
         }
         Tick();
         EXPECT_EQ(Cell(window->SleepPnl), "Sleeping");

@@ -28,7 +28,7 @@ TEST_F(Play, StartShowsAFreshGameAwakeWithTheSight) {
         EXPECT_EQ(Cell(cell), "0") << cell->objectName().toStdString();
     EXPECT_EQ(Cell(window->SleepPnl), "Awake");
     EXPECT_TRUE(SameCursor(window->BackGround->cursor(), SightCursor()));
-    EXPECT_EQ(sound.cues, std::vector<std::string>{"HEREDOG"});
+    EXPECT_EQ(sound.cues, std::vector<std::string_view>{cue::HereDog});
 }
 
 TEST_F(Play, AHitScoresTheDogsWorthAtTheNextWholeSecond) {
@@ -40,7 +40,7 @@ TEST_F(Play, AHitScoresTheDogsWorthAtTheNextWholeSecond) {
     ClickDog(4);
 
     EXPECT_FALSE(Dog(4)->isVisible());
-    EXPECT_EQ(sound.cues.back(), "DEADDOG");
+    EXPECT_EQ(sound.cues.back(), cue::DeadDog);
     EXPECT_EQ(Cell(window->DeadPnl), "0") << "a hit alone repaints nothing";
 
     TickToNextSecond();
@@ -60,7 +60,7 @@ TEST_F(Play, AMissCostsAShotAndThePenalty) {
 
     random.Push({2});
     ClickBareLandscape();
-    EXPECT_EQ(sound.cues.back(), "DOG3");
+    EXPECT_EQ(sound.cues.back(), cue::Misses[2]);
     TickToNextSecond();
     EXPECT_EQ(Cell(window->MissPnl), "1");
     EXPECT_EQ(Cell(window->ShotsPnl), QString::number(window->Options().NumShots() - 2));
@@ -82,8 +82,9 @@ TEST_F(Play, AnEmptyGunShowsTheReloadCursorPlaysEmptyAndFiresNoShot) {
         EXPECT_TRUE(SameCursor(dog->cursor(), ReloadCursor()));
     ClickDog(5);
     EXPECT_TRUE(Dog(5)->isVisible()) << "an empty gun leaves the dog up";
-    EXPECT_EQ(std::vector<std::string>(sound.cues.begin() + long(cuesBefore), sound.cues.end()),
-              (std::vector<std::string>{"EMPTY", "EMPTY"}));
+    EXPECT_EQ(
+        std::vector<std::string_view>(sound.cues.begin() + long(cuesBefore), sound.cues.end()),
+        (std::vector<std::string_view>{cue::Empty, cue::Empty}));
 
     TickToNextSecond();
     EXPECT_EQ(Cell(window->MissPnl), "1");
@@ -124,7 +125,7 @@ TEST_F(Play, TheWinningHitShowsTheCellsAtOnceAndPlaysWin) {
     }
     EXPECT_EQ(ended.count(), 1);
     EXPECT_FALSE(window->Model().State().Running);
-    EXPECT_EQ(sound.cues.back(), "WIN");
+    EXPECT_EQ(sound.cues.back(), cue::Win);
     EXPECT_EQ(Cell(window->AlivePnl), "0") << "the winning hit shows the cells at once";
     EXPECT_EQ(Cell(window->DeadPnl), QString::number(Model().Dead));
     EXPECT_EQ(Cell(window->ScorePnl), QString::number(Model().Score));
@@ -154,7 +155,7 @@ TEST_F(Play, StartDuringAGameBeginsAFreshOneWithoutEndingTheOld) {
     EXPECT_EQ(Cell(window->TimePnl), "0");
     EXPECT_EQ(Cell(window->EscapePnl), "0");
     EXPECT_EQ(Cell(window->AlivePnl), QString::number(window->Options().NumDogs()));
-    EXPECT_EQ(sound.cues.back(), "HEREDOG");
+    EXPECT_EQ(sound.cues.back(), cue::HereDog);
 }
 
 TEST_F(Play, EndAndReloadWhileIdleDoNothing) {

@@ -18,7 +18,7 @@ SeenCursor Seen(const QCursor& cursor, HotSpotUnits units) {
 }
 
 TEST(ScaledCursor, EachPixelIsAnEqualBlockWithTheHotSpotOnTheCentrePixelsBlock) {
-    const QImage sight = assets::CursorPicture("SIGHT");
+    const QImage sight = assets::CursorPicture(assets::SightCursorName);
     for (const HotSpotUnits units : {HotSpotUnits::DevicePixels, HotSpotUnits::WindowUnits}) {
         for (const int scale : {1, 2, 3}) {
             SCOPED_TRACE(::testing::Message() << "scale " << scale << ", units " << int(units));
@@ -45,7 +45,7 @@ TEST(ScaledCursor, ScaleIsTheDevicePixelRatioRoundedAndNeverBelowOne) {
 }
 
 TEST(ScaledCursor, WaylandGetsAPictureWithItsRatioAndX11OneInScreenPixels) {
-    const QImage sight = assets::CursorPicture("SIGHT");
+    const QImage sight = assets::CursorPicture(assets::SightCursorName);
     const QCursor wayland = ScaledCursor(sight, {15, 15}, 2, HotSpotUnits::WindowUnits);
     EXPECT_EQ(wayland.pixmap().devicePixelRatio(), 2);
     EXPECT_EQ(wayland.hotSpot(), QPoint(15, 15));

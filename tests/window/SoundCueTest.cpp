@@ -6,12 +6,14 @@
 #include <QApplication>
 #include <QSignalSpy>
 
+#include <algorithm>
+
 namespace varmintix::testing {
 namespace {
 
 // What the window showed at the moment a cue started.
 struct Moment {
-    std::string cue;
+    std::string_view cue;
     QString aliveCell;
     bool running;
     bool backgroundHasSight;
@@ -25,7 +27,7 @@ class Cues : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        sound.onPlay = [this](const std::string& cue) {
+        sound.onPlay = [this](std::string_view cue) {
             const CursorTable& cursors = window->ScreenCursors();
             bool dogsReload = true;
             for (TImage* dog : window->Dogs())
@@ -44,7 +46,7 @@ protected:
 TEST_F(Cues, StartPlaysHereDogAfterTheCountersBeforeTheSight) {
     Press(window->StartGame);
     ASSERT_EQ(moments.size(), 1u);
-    EXPECT_EQ(moments[0].cue, "HEREDOG");
+    EXPECT_EQ(moments[0].cue, cue::HereDog);
     EXPECT_EQ(moments[0].aliveCell, QString::number(window->Options().NumDogs()));
     EXPECT_FALSE(moments[0].backgroundHasSight);
 }
@@ -59,27 +61,26 @@ TEST_F(Cues, AHitPlaysDeadDogLastAndTheWinningHitPlaysWinInstead) {
     ASSERT_EQ(moments.size(), 11u);
     for (size_t hit = 1; hit < 10; ++hit) {
         SCOPED_TRACE(hit);
-        EXPECT_EQ(moments[hit].cue, "DEADDOG");
+        EXPECT_EQ(moments[hit].cue, cue::DeadDog);
         EXPECT_EQ(moments[hit].visibleDogs, 0) << "the dog is down before its cue";
         EXPECT_EQ(moments[hit].shots, window->Options().NumShots() - int32_t(hit));
     }
     const Moment& win = moments[10];
-    EXPECT_EQ(win.cue, "WIN");
+    EXPECT_EQ(win.cue, cue::Win);
     EXPECT_FALSE(win.running) << "the game has ended before WIN";
     EXPECT_EQ(win.aliveCell, "0") << "the cells are shown before WIN";
     EXPECT_EQ(win.visibleDogs, 0);
 }
 
 TEST_F(Cues, AMissPlaysTheDrawnMissSoundBeforeTheShotIsCounted) {
-    EXPECT_EQ(window->Model().MissSounds(),
-              (std::vector<std::string>{"DOG1", "DOG2", "DOG3", "DOG4"}));
+    EXPECT_TRUE(std::ranges::equal(window->Model().MissSounds(), cue::Misses));
     Press(window->StartGame);
     for (int32_t index = 0; index < 4; ++index) {
         SCOPED_TRACE(index);
         random.Push({index});
         ClickBareLandscape();
         EXPECT_EQ(random.ranges.back(), 4);
-        EXPECT_EQ(moments.back().cue, "DOG" + std::to_string(index + 1));
+        EXPECT_EQ(moments.back().cue, cue::Misses[size_t(index)]);
         EXPECT_EQ(moments.back().shots, window->Options().NumShots() - index);
     }
 }
@@ -96,7 +97,7 @@ TEST_F(Cues, EveryClickWithAnEmptyGunPlaysEmptyOnceTheReloadCursorIsOn) {
     ClickDog(4);
     ASSERT_EQ(moments.size(), 3u);
     for (const Moment& m : moments) {
-        EXPECT_EQ(m.cue, "EMPTY");
+        EXPECT_EQ(m.cue, cue::Empty);
         EXPECT_TRUE(m.backgroundHasReload);
     }
     EXPECT_FALSE(moments[0].dogsHaveReload) << "the dogs follow the playfield after the cue";
@@ -113,8 +114,9 @@ TEST_F(Cues, EveryCuePlaysStraightFromTheEmbeddedBytes) {
     Press(window->Reload);
     PopUp(2);
     ClickDog(2);
-    EXPECT_EQ(sound.cues, (std::vector<std::string>{"HEREDOG", "DOG1", "DOG2", "DOG3", "DOG4",
-                                                    "EMPTY", "DEADDOG"}));
+    EXPECT_EQ(sound.cues, (std::vector<std::string_view>{
+                              cue::HereDog, cue::Misses[0], cue::Misses[1], cue::Misses[2],
+                              cue::Misses[3], cue::Empty, cue::DeadDog}));
 }
 
 TEST(SoundCueNames, AreFoundWithoutRegardToCaseAndAnUnknownNameFails) {
@@ -122,7 +124,7 @@ TEST(SoundCueNames, AreFoundWithoutRegardToCaseAndAnUnknownNameFails) {
     SoundCues cues(output);
     cues.PlaySoundCue("heredog");
     cues.PlaySoundCue("Win");
-    EXPECT_EQ(output.cues, (std::vector<std::string>{"HEREDOG", "WIN"}));
+    EXPECT_EQ(output.cues, (std::vector<std::string_view>{cue::HereDog, cue::Win}));
     EXPECT_THROW(cues.PlaySoundCue("BARK"), assets::AssetError);
 }
 

@@ -40,9 +40,6 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 
 namespace varmintix::testing {
 
-inline const std::array<std::string, 8> CueNames{"HEREDOG", "DEADDOG", "WIN",  "DOG1",
-                                                 "DOG2",    "DOG3",    "DOG4", "EMPTY"};
-
 // Records the cue each Play was handed, found by the address of its samples: a cue that was
 // copied on its way would be recorded as "copied".
 class RecordingCueOutput final : public CueOutput {
@@ -55,8 +52,8 @@ public:
             onPlay(cues.back());
     }
 
-    static std::string NameOf(const assets::PcmView& pcm) {
-        for (const std::string& name : CueNames) {
+    static std::string_view NameOf(const assets::PcmView& pcm) {
+        for (std::string_view name : assets::SoundCueNames) {
             const assets::PcmView embedded = assets::WavePcm(assets::Sound(name));
             if (embedded.samples.data() == pcm.samples.data() &&
                 embedded.samples.size() == pcm.samples.size())
@@ -65,9 +62,9 @@ public:
         return "copied";
     }
 
-    std::vector<std::string> cues;
-    std::function<void(const std::string&)> onPlay; // runs as the cue starts
-    std::string failNext;                           // the next Play fails with this message
+    std::vector<std::string_view> cues;
+    std::function<void(std::string_view)> onPlay; // runs as the cue starts
+    std::string failNext;                         // the next Play fails with this message
 };
 
 // Closes every failure box with its OK as soon as it opens, and keeps the texts they showed.
@@ -118,6 +115,7 @@ protected:
     WindowPorts Ports() { return {clock, random, pump, sound}; }
     WindowSetup MakeSetup() const {
         WindowSetup setup;
+        setup.fontFamily = assets::LoadEmbeddedFont();
         setup.profile = IniFile::At(profilePath);
         return setup;
     }
@@ -145,11 +143,12 @@ protected:
     }
     void Press(const QWidget* button) { ClickAt(CentreOf(button)); }
     void ClickDog(int slot) { ClickAt(CentreOf(window->Dogs()[size_t(slot - 1)])); }
-    void ClickLandscapeAt(QPoint inLandscape) {
-        ClickAt(window->BackGround->mapTo(window.get(), inLandscape));
+    // A spot of bare landscape in the sky, far from every burrow.
+    static constexpr QPoint BareLandscape{40, 40};
+    QPoint BareLandscapeInWindow() const {
+        return window->BackGround->mapTo(window.get(), BareLandscape);
     }
-    // A spot of bare landscape far from every burrow.
-    void ClickBareLandscape() { ClickLandscapeAt({40, 40}); }
+    void ClickBareLandscape() { ClickAt(BareLandscapeInWindow()); }
 
     // Key events go to whatever has the focus, as on a real keyboard.
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
