@@ -13,7 +13,14 @@ execute_process(
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "configuring the fuzzer failed")
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} -j8 RESULT_VARIABLE result)
+# As many compilers as scripts/test runs (VARMINTIX_JOBS), else one per core.
+if(DEFINED ENV{VARMINTIX_JOBS})
+    set(jobs $ENV{VARMINTIX_JOBS})
+else()
+    cmake_host_system_information(RESULT jobs QUERY NUMBER_OF_LOGICAL_CORES)
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --parallel ${jobs}
+                RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "building the fuzzer failed")
 endif()
