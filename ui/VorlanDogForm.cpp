@@ -193,20 +193,28 @@ void TVorlanDogForm::MakeControlStrip() {
     StatsPnl->SetColour(Qt::black);
     StatsPnl->SetTextColour(TextRed);
 
-    AliveLbl = MakeCaptionLabel("AliveLbl", QStringLiteral("Alive"), StatsPnl);
-    AlivePnl = MakeCounterCell("AlivePnl", StatsPnl);
-    DeadLbl = MakeCaptionLabel("DeadLbl", QStringLiteral("Dead"), StatsPnl);
-    DeadPnl = MakeCounterCell("DeadPnl", StatsPnl);
-    Label7 = MakeCaptionLabel("Label7", QStringLiteral("Escape"), StatsPnl);
-    EscapePnl = MakeCounterCell("EscapePnl", StatsPnl);
-    MissLbl = MakeCaptionLabel("MissLbl", QStringLiteral("Miss"), StatsPnl);
-    MissPnl = MakeCounterCell("MissPnl", StatsPnl);
-    ShotsLbl = MakeCaptionLabel("ShotsLbl", QStringLiteral("Shots"), StatsPnl);
-    ShotsPnl = MakeCounterCell("ShotsPnl", StatsPnl);
-    TimeLbl = MakeCaptionLabel("TimeLbl", QStringLiteral("Time"), StatsPnl);
-    TimePnl = MakeCounterCell("TimePnl", StatsPnl);
-    ScoreLbl = MakeCaptionLabel("ScoreLbl", QStringLiteral("Score"), StatsPnl);
-    ScorePnl = MakeCounterCell("ScorePnl", StatsPnl);
+    // The seven columns, left to right: a caption over its counter cell.
+    struct Column {
+        QLabel* TVorlanDogForm::*label;
+        std::string_view labelName;
+        const char* caption;
+        TPanel* TVorlanDogForm::*cell;
+        std::string_view cellName;
+    };
+    const Column columns[] = {
+        {&TVorlanDogForm::AliveLbl, "AliveLbl", "Alive", &TVorlanDogForm::AlivePnl, "AlivePnl"},
+        {&TVorlanDogForm::DeadLbl, "DeadLbl", "Dead", &TVorlanDogForm::DeadPnl, "DeadPnl"},
+        {&TVorlanDogForm::Label7, "Label7", "Escape", &TVorlanDogForm::EscapePnl, "EscapePnl"},
+        {&TVorlanDogForm::MissLbl, "MissLbl", "Miss", &TVorlanDogForm::MissPnl, "MissPnl"},
+        {&TVorlanDogForm::ShotsLbl, "ShotsLbl", "Shots", &TVorlanDogForm::ShotsPnl, "ShotsPnl"},
+        {&TVorlanDogForm::TimeLbl, "TimeLbl", "Time", &TVorlanDogForm::TimePnl, "TimePnl"},
+        {&TVorlanDogForm::ScoreLbl, "ScoreLbl", "Score", &TVorlanDogForm::ScorePnl, "ScorePnl"},
+    };
+    for (const Column& column : columns) {
+        this->*column.label =
+            MakeCaptionLabel(column.labelName, QString::fromLatin1(column.caption), StatsPnl);
+        this->*column.cell = MakeCounterCell(column.cellName, StatsPnl);
+    }
 }
 
 bool TVorlanDogForm::MakeOverlayPanels(GameOptions& options) {
@@ -228,22 +236,34 @@ void TVorlanDogForm::MakeOptionsPanel(GameOptions& options, const QPixmap& check
     QFont text = font();
     text.setStretch(PanelTextStretch);
 
-    const auto makeSpin = [&](std::string_view name, GameOptions::Index option) {
-        return Place(new TSpinEdit(options.Field(option), SetUpPnl), name);
+    // Each field, in option order, with the label beside it.
+    struct Row {
+        TSpinEdit* TVorlanDogForm::*field;
+        std::string_view fieldName;
+        GameOptions::Index option;
+        QLabel* TVorlanDogForm::*label;
+        std::string_view labelName;
+        const char* caption;
     };
-    MaxDogScoreSpin = makeSpin("MaxDogScoreSpin", GameOptions::MaxDogScoreOption);
-    Label3 =
-        MakePanelLabel("Label3", QStringLiteral("Maximum Possible Score Per Dog"), text, SetUpPnl);
-    NumDogsSpin = makeSpin("NumDogsSpin", GameOptions::NumDogsOption);
-    Label1 = MakePanelLabel("Label1", QStringLiteral("Number of Dogs in Colony"), text, SetUpPnl);
-    NumShotsSpin = makeSpin("NumShotsSpin", GameOptions::NumShotsOption);
-    Label2 = MakePanelLabel("Label2", QStringLiteral("Number of Shots in Gun"), text, SetUpPnl);
-    EscapeSpin = makeSpin("EscapeSpin", GameOptions::EscapeOption);
-    Label5 = MakePanelLabel("Label5", QStringLiteral("Escaped Dog Penalty"), text, SetUpPnl);
-    MissedSpin = makeSpin("MissedSpin", GameOptions::MissedOption);
-    Label6 = MakePanelLabel("Label6", QStringLiteral("Missed Shot Penalty"), text, SetUpPnl);
-    GameSpeedSpin = makeSpin("GameSpeedSpin", GameOptions::GameSpeedOption);
-    Label4 = MakePanelLabel("Label4", QStringLiteral("Game Speed"), text, SetUpPnl);
+    const Row rows[] = {
+        {&TVorlanDogForm::MaxDogScoreSpin, "MaxDogScoreSpin", GameOptions::MaxDogScoreOption,
+         &TVorlanDogForm::Label3, "Label3", "Maximum Possible Score Per Dog"},
+        {&TVorlanDogForm::NumDogsSpin, "NumDogsSpin", GameOptions::NumDogsOption,
+         &TVorlanDogForm::Label1, "Label1", "Number of Dogs in Colony"},
+        {&TVorlanDogForm::NumShotsSpin, "NumShotsSpin", GameOptions::NumShotsOption,
+         &TVorlanDogForm::Label2, "Label2", "Number of Shots in Gun"},
+        {&TVorlanDogForm::EscapeSpin, "EscapeSpin", GameOptions::EscapeOption,
+         &TVorlanDogForm::Label5, "Label5", "Escaped Dog Penalty"},
+        {&TVorlanDogForm::MissedSpin, "MissedSpin", GameOptions::MissedOption,
+         &TVorlanDogForm::Label6, "Label6", "Missed Shot Penalty"},
+        {&TVorlanDogForm::GameSpeedSpin, "GameSpeedSpin", GameOptions::GameSpeedOption,
+         &TVorlanDogForm::Label4, "Label4", "Game Speed"},
+    };
+    for (const Row& row : rows) {
+        this->*row.field = Place(new TSpinEdit(options.Field(row.option), SetUpPnl), row.fieldName);
+        this->*row.label =
+            MakePanelLabel(row.labelName, QString::fromLatin1(row.caption), text, SetUpPnl);
+    }
     SetUpDone = MakeCheckButton("SetUpDone", QStringLiteral("OK"), check, SetUpPnl);
 }
 
