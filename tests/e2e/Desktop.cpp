@@ -1,6 +1,7 @@
 #include "Desktop.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -8,6 +9,8 @@
 #include <X11/Xlib.h>
 
 #include <csignal>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -46,6 +49,29 @@ QByteArray RunTool(const QString& program, const QStringList& arguments,
                                     QString::fromLocal8Bit(tool.readAllStandardError()))
                                .toStdString());
     return tool.readAllStandardOutput();
+}
+
+OrdinaryUser::OrdinaryUser() {
+    if (::geteuid() != 0)
+        return;
+    const passwd* nobody = ::getpwnam("nobody");
+    if (!nobody)
+        throw DesktopError("running as root and there is no user nobody");
+    nobody_ = std::pair(nobody->pw_uid, nobody->pw_gid);
+}
+
+bool OrdinaryUser::Owns(const QString& path) const {
+    return !nobody_ ||
+           ::chown(QFile::encodeName(path).constData(), nobody_->first, nobody_->second) == 0;
+}
+
+std::function<void()> OrdinaryUser::Become() const {
+    if (!nobody_)
+        return {};
+    return [uid = nobody_->first, gid = nobody_->second] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+            ::_exit(127);
+    };
 }
 
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout,

@@ -17,6 +17,9 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
+
+#include <sys/types.h>
 
 namespace varmintix::e2e {
 
@@ -38,6 +41,20 @@ void EndWithThisProcess(QProcess& process, std::function<void()> inChild = {});
 // Polls `done` every `every` until it holds or `timeout` has passed.
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout,
                std::chrono::milliseconds every = std::chrono::milliseconds(50));
+
+// Root writes anywhere, whatever the modes say: a game that must meet a folder it may not write
+// to runs as user "nobody" when the tests run as root, and as the tests' own user otherwise.
+class OrdinaryUser {
+public:
+    OrdinaryUser(); // throws DesktopError when running as root and there is no "nobody"
+    // Hands the file or folder to that user; true when there is nothing to hand.
+    bool Owns(const QString& path) const;
+    // For EndWithThisProcess: the child becomes that user. Empty when that is who runs.
+    std::function<void()> Become() const;
+
+private:
+    std::optional<std::pair<uid_t, gid_t>> nobody_; // when running as root
+};
 
 struct SizeHints {
     std::optional<QSize> minimum;

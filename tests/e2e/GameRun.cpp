@@ -3,8 +3,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,22 +51,12 @@ GameRun::GameRun(Desktop& desktop, const Setup& setup) : desktop_(desktop) {
                                             QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
     std::function<void()> becomeNobody;
     if (setup.readOnlyFolder) {
-        // Root writes anywhere, whatever the modes say: the game then runs as "nobody", who
-        // may read and run what is in the folder but not add to it.
-        if (::geteuid() == 0) {
-            const passwd* nobody = ::getpwnam("nobody");
-            if (!nobody)
-                throw DesktopError("running as root and there is no user nobody");
-            const uid_t uid = nobody->pw_uid;
-            const gid_t gid = nobody->pw_gid;
-            for (const QString& owned : {runtime, config})
-                if (::chown(QFile::encodeName(owned).constData(), uid, gid) != 0)
-                    throw DesktopError("cannot hand the runtime folder to nobody");
-            becomeNobody = [uid, gid] {
-                if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
-                    ::_exit(127);
-            };
-        }
+        // Someone who may read and run what is in the folder but not add to it.
+        const OrdinaryUser player;
+        for (const QString& owned : {runtime, config})
+            if (!player.Owns(owned))
+                throw DesktopError("cannot hand the runtime folder to nobody");
+        becomeNobody = player.Become();
         QFile::setPermissions(programFolder_, ReadOnly);
     }
     if (setup.readOnlyConfig)

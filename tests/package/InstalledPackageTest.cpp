@@ -16,8 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <grp.h>
-#include <pwd.h>
 #include <unistd.h>
 
 namespace varmintix::package {
@@ -28,32 +26,6 @@ using e2e::Desktop;
 using e2e::DifferentPixels;
 using e2e::ReferenceLook;
 using e2e::WaitUntil;
-
-// Root can write anywhere: the player is then "nobody", and otherwise whoever runs the test.
-struct Player {
-    uid_t uid = ::getuid();
-    gid_t gid = ::getgid();
-
-    static Player Ordinary() {
-        if (::geteuid() != 0)
-            return {};
-        const passwd* nobody = ::getpwnam("nobody");
-        if (!nobody)
-            throw e2e::DesktopError("running as root and there is no user nobody");
-        return {nobody->pw_uid, nobody->pw_gid};
-    }
-    bool Owns(const QString& path) const {
-        return ::chown(QFile::encodeName(path).constData(), uid, gid) == 0;
-    }
-    std::function<void()> Become() const {
-        if (::geteuid() != 0)
-            return {};
-        return [uid = uid, gid = gid] {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
-                ::_exit(127);
-        };
-    }
-};
 
 class InstalledPackage : public ::testing::Test {
 protected:
@@ -195,7 +167,7 @@ protected:
     QTemporaryDir root;
     QTemporaryDir home;
     QString runtime;
-    Player player = Player::Ordinary();
+    e2e::OrdinaryUser player;
     Desktop desktop;
     ReferenceLook reference;
     std::unique_ptr<QProcess> game;
