@@ -1,10 +1,14 @@
 #include "Assets.h"
 #include "GameApplication.h"
+#include "Platform.h"
 #include "ProfileLocation.h"
 #include "PulseAudioOutput.h"
 #include "QtEventPump.h"
 #include "SystemPorts.h"
 #include "VorlanDogUnit.h"
+#include "WindowFrame.h"
+
+#include <optional>
 
 int main(int argc, char* argv[]) {
     varmintix::GameApplication app(argc, argv);
@@ -25,6 +29,13 @@ int main(int argc, char* argv[]) {
     // Lives until the event loop has ended: a tick may still be running when the close
     // request is handled inside its pacing wait.
     varmintix::TVorlanDogWindow VorlanDogWindow({clock, random, pump, sound}, std::move(setup));
-    VorlanDogWindow.show();
+    // On Wayland the game draws its own frame: Qt's would offer to maximise and resize it.
+    std::optional<varmintix::TWindowFrame> frame;
+    if (varmintix::OnWayland())
+        frame.emplace(VorlanDogWindow);
+    if (frame)
+        frame->show();
+    else
+        VorlanDogWindow.show();
     return app.Exec();
 }

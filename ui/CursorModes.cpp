@@ -1,8 +1,8 @@
 #include "CursorModes.h"
 
 #include "Assets.h"
+#include "Platform.h"
 
-#include <QGuiApplication>
 #include <QPixmap>
 
 #include <algorithm>
@@ -32,9 +32,7 @@ void GiveCursor(QWidget& widget, const QCursor& cursor) {
 } // namespace
 
 HotSpotUnits PlatformHotSpotUnits() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"))
-               ? HotSpotUnits::WindowUnits
-               : HotSpotUnits::DevicePixels;
+    return OnWayland() ? HotSpotUnits::WindowUnits : HotSpotUnits::DevicePixels;
 }
 
 int CursorScale(qreal devicePixelRatio) {

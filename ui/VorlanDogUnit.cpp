@@ -74,7 +74,8 @@ void TVorlanDogWindow::WireEvents() {
         if (shutdown_ != Shutdown::Failed)
             return;
         shutdown_ = Shutdown::Closing;
-        close();
+        // The window itself, or the frame it was put in.
+        window()->close();
     });
 }
 
@@ -298,7 +299,8 @@ void TVorlanDogWindow::showEvent(QShowEvent* event) {
         if (QWindow* shown = window()->windowHandle())
             connect(shown, &QWindow::screenChanged, this,
                     [this] { guard_->Run([this] { RescaleCursors(); }); });
-        if (const QScreen* where = screen()) {
+        // Inside a frame of the game's own, the frame is the window that is placed.
+        if (const QScreen* where = screen(); where && isWindow()) {
             QRect frame = frameGeometry();
             frame.moveCenter(where->availableGeometry().center());
             move(frame.topLeft());
