@@ -60,10 +60,12 @@ QProcessEnvironment Compositor::ProgramEnvironment() const {
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
     environment.insert(QStringLiteral("PULSE_SERVER"),
                        QStringLiteral("unix:") + runtime_.filePath(QStringLiteral("no-sound")));
+    // Under the sanitizers: as under Xvfb for the keyboard library, and with whole stacks, by
+    // which the leaks of Qt's Wayland platform are told from ours.
     if (environment.contains(QStringLiteral("ASAN_OPTIONS")))
         environment.insert(QStringLiteral("ASAN_OPTIONS"),
                            environment.value(QStringLiteral("ASAN_OPTIONS")) +
-                               QStringLiteral(":strict_string_checks=0"));
+                               QStringLiteral(":strict_string_checks=0:fast_unwind_on_malloc=0"));
     return environment;
 }
 
