@@ -2,30 +2,46 @@
 
 #include "IntegerText.h"
 #include "ProfileError.h"
+#include "ReadableText.h"
 
-#include <string>
+#include <string_view>
 
 namespace varmintix {
 
 namespace {
 
-QString ScoreField(const QString& line) {
-    const qsizetype blank = line.indexOf(QLatin1Char(' '));
-    return blank < 0 ? line : line.left(blank);
+const QByteArray FixedLine(HighScores::FixedEntry.data(), HighScores::FixedEntry.size());
+
+QByteArrayView ScoreField(QByteArrayView line) {
+    const qsizetype blank = line.indexOf(' ');
+    return blank < 0 ? line : line.first(blank);
+}
+
+std::optional<int32_t> ScoreOf(QByteArrayView line) {
+    const QByteArrayView field = ScoreField(line);
+    return ParseIntegerText(std::string_view(field.data(), static_cast<size_t>(field.size())));
 }
 
 } // namespace
 
-HighScores::HighScores() : lines_{QString(FixedEntry)} {}
+HighScores::HighScores() : lines_{FixedLine} {}
+
+QStringList HighScores::Lines() const {
+    QStringList shown;
+    shown.reserve(lines_.size());
+    for (const QByteArray& line : lines_)
+        shown.append(ReadableText(line));
+    return shown;
+}
 
 void HighScores::LoadScores(const IniFile& profile) {
     LoadScores(profile.Read());
 }
 
 void HighScores::LoadScores(const IniDocument& profile) {
-    QStringList lines = profile.ReadSection(Section);
-    if (lines.isEmpty() || lines.first() != FixedEntry)
-        lines.prepend(QString(FixedEntry));
+    QList<QByteArray> lines = profile.ReadSectionKeys(Section);
+    if (lines.isEmpty() || lines.first() != FixedLine)
+        lines.prepend(FixedLine);
     lines_ = std::move(lines);
     Notify({ScoreListChange::Kind::Reset, 0, static_cast<int>(lines_.size())});
 }
@@ -33,11 +49,11 @@ void HighScores::LoadScores(const IniDocument& profile) {
 int32_t HighScores::BestScoreAbove(int32_t score) const {
     std::optional<int32_t> best;
     for (qsizetype i = 1; i < lines_.size(); ++i) {
-        const QString field = ScoreField(lines_[i]);
-        const std::optional<int32_t> value = ParseIntegerText(field.toStdString());
+        const std::optional<int32_t> value = ScoreOf(lines_[i]);
         if (!value)
-            throw ProfileError(
-                QStringLiteral("'%1' is not a valid integer value").arg(field).toStdString());
+            throw ProfileError(QStringLiteral("'%1' is not a valid integer value")
+                                   .arg(ReadableText(ScoreField(lines_[i])))
+                                   .toStdString());
         if (*value > score && (!best || *value > *best))
             best = value;
     }
@@ -66,8 +82,8 @@ bool HighScores::AddEntry(const QString& name) {
     // under the open name box cannot score, and would otherwise file a 0 above higher lines.
     // Lines differing only in case are both shown; the file can hold such a key once, so the
     // later write of the save replaces the value of the earlier line and one line reads back.
-    const QString line = QString::fromStdString(FormatIntegerText(*qualifying_)) +
-                         QLatin1Char(' ') + StorableName(name);
+    const QByteArray line = QByteArray::fromStdString(FormatIntegerText(*qualifying_)) + ' ' +
+                            StorableName(name).toUtf8();
     qualifying_.reset();
     lines_.insert(1, line);
     Notify({ScoreListChange::Kind::Inserted, 1, 1});
@@ -78,7 +94,7 @@ void HighScores::WriteSection(IniDocument& profile) const {
     profile.EraseSection(Section);
     const qsizetype end = std::min<qsizetype>(lines_.size(), SavedLineLimit);
     for (qsizetype i = 1; i < end; ++i)
-        profile.WriteString(Section, lines_[i], QString());
+        profile.WriteString(Section, lines_[i], QByteArray());
 }
 
 void HighScores::CutToSavedLines() {

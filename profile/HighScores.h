@@ -31,6 +31,10 @@ struct ScoreListChange {
 // compared, saved or moved; below it the entries players added, newest first. A line is the
 // score in decimal, one blank and the name; its score field is its text before the first blank.
 // In the profile each added line is a key with an empty value, in list order.
+//
+// Lines are kept as the bytes the file holds: one written in another code page (Windows-1252)
+// is shown as ReadableText reads it and goes back to the file byte for byte; a name typed here
+// is stored as UTF-8.
 class HighScores {
 public:
     static constexpr QLatin1String FixedEntry{"28790 Quib"};
@@ -39,7 +43,8 @@ public:
 
     HighScores();
 
-    const QStringList& Lines() const { return lines_; }
+    // The lines as the list shows them.
+    QStringList Lines() const;
 
     // Called after every change of Lines(), whoever made it.
     void OnChanged(std::function<void(const ScoreListChange&)> listener) {
@@ -83,7 +88,7 @@ private:
     void CutToSavedLines();
     void Notify(ScoreListChange change) const;
 
-    QStringList lines_;
+    QList<QByteArray> lines_;
     std::optional<int32_t> qualifying_;
     std::function<void(const ScoreListChange&)> listener_;
 };

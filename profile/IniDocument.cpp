@@ -2,8 +2,7 @@
 
 #include "IntegerText.h"
 #include "ProfileError.h"
-
-#include <QStringDecoder>
+#include "ReadableText.h"
 
 #include <cstring>
 #include <optional>
@@ -30,15 +29,8 @@ char AsciiLower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// A name as text. A byte-order mark inside the file is kept as U+FEFF: dropped, it could leave
-// a key that cannot be written back.
-QString DecodeName(QByteArrayView bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                     QStringDecoder::Flag::ConvertInitialBom);
-    return decoder.decode(bytes);
-}
-
-// Names compare as the player reads them: without regard to case, also beyond ASCII.
+// Names compare as the player reads them (ReadableText): without regard to case, also beyond
+// ASCII, and a name in Windows-1252 is the same as that name in UTF-8.
 bool SameName(QByteArrayView a, QByteArrayView b) {
     const bool ascii = IsAscii(a) && IsAscii(b);
     if (ascii) {
@@ -49,7 +41,7 @@ bool SameName(QByteArrayView a, QByteArrayView b) {
                 return false;
         return true;
     }
-    return DecodeName(a).compare(DecodeName(b), Qt::CaseInsensitive) == 0;
+    return ReadableText(a).compare(ReadableText(b), Qt::CaseInsensitive) == 0;
 }
 
 struct Span {
@@ -175,11 +167,14 @@ struct SectionScan {
     ParsedLine matchParsed;
 };
 
-QByteArray TrimmedUtf8(const QString& name) {
-    QByteArray bytes = name.toUtf8();
+QByteArrayView TrimmedBytes(QByteArrayView bytes) {
     const Text text(bytes);
     const Span span = text.Trim(0, bytes.size());
     return bytes.sliced(span.begin, span.end - span.begin);
+}
+
+QByteArray TrimmedUtf8(const QString& name) {
+    return TrimmedBytes(name.toUtf8()).toByteArray();
 }
 
 std::optional<SectionScan> FindSection(const Text& text, QByteArrayView section,
@@ -214,21 +209,24 @@ QByteArray Unquoted(QByteArrayView value) {
     return value.toByteArray();
 }
 
-QString Quoted(const QString& text) {
-    return QStringLiteral("'%1'").arg(text);
+QString Quoted(QByteArrayView text) {
+    return QStringLiteral("'%1'").arg(ReadableText(text));
 }
 
 } // namespace
 
-bool IniDocument::CanStoreKey(const QString& key) {
-    QByteArray line = key.toUtf8();
-    if (line.contains('\n'))
+bool IniDocument::CanStoreKey(const QByteArray& key) {
+    if (key.contains('\n'))
         return false;
-    const QByteArray trimmed = TrimmedUtf8(key);
+    QByteArray line = key;
     line.append('=');
     const Text text(line);
     const ParsedLine parsed = text.Parse(Line{0, line.size(), line.size(), false});
-    return parsed.kind == LineKind::Entry && text.View(parsed.name) == trimmed;
+    return parsed.kind == LineKind::Entry && text.View(parsed.name) == TrimmedBytes(key);
+}
+
+bool IniDocument::CanStoreKey(const QString& key) {
+    return CanStoreKey(key.toUtf8());
 }
 
 bool IniDocument::CanStoreSection(const QString& section) {
@@ -236,22 +234,25 @@ bool IniDocument::CanStoreSection(const QString& section) {
 }
 
 void IniDocument::WriteString(const QString& section, const QString& key, const QString& value) {
+    WriteString(section, key.toUtf8(), value.toUtf8());
+}
+
+void IniDocument::WriteString(const QString& section, const QByteArray& keyBytes,
+                              const QByteArray& valueBytes) {
     if (!CanStoreSection(section))
         throw ProfileError(QStringLiteral("%1 cannot be stored as a section name")
-                               .arg(Quoted(section))
+                               .arg(Quoted(section.toUtf8()))
                                .toStdString());
-    if (!CanStoreKey(key))
+    if (!CanStoreKey(keyBytes))
         throw ProfileError(
-            QStringLiteral("%1 cannot be stored as a key").arg(Quoted(key)).toStdString());
-    if (value.contains(QLatin1Char('\n')))
+            QStringLiteral("%1 cannot be stored as a key").arg(Quoted(keyBytes)).toStdString());
+    if (valueBytes.contains('\n'))
         throw ProfileError(
-            QStringLiteral("%1 cannot be stored as a value").arg(Quoted(value)).toStdString());
+            QStringLiteral("%1 cannot be stored as a value").arg(Quoted(valueBytes)).toStdString());
 
-    const QByteArray keyBytes = key.toUtf8();
-    const QByteArray valueBytes = value.toUtf8();
     const Text text(bytes_);
     const QByteArrayView eol = text.LineEnding();
-    const auto scan = FindSection(text, TrimmedUtf8(section), QByteArrayView(TrimmedUtf8(key)));
+    const auto scan = FindSection(text, TrimmedUtf8(section), TrimmedBytes(keyBytes));
 
     if (scan && scan->match) {
         // Only the value's own bytes change; the blanks and quotes the line had around it go
@@ -325,10 +326,10 @@ int32_t IniDocument::ReadInteger(const QString& section, const QString& key,
         .value_or(defaultValue);
 }
 
-QStringList IniDocument::ReadSection(const QString& section) const {
+QList<QByteArray> IniDocument::ReadSectionKeys(const QString& section) const {
     const QByteArray name = TrimmedUtf8(section);
     const Text text(bytes_);
-    QStringList keys;
+    QList<QByteArray> keys;
     bool inside = false;
     qsizetype pos = text.Start();
     Line line;
@@ -340,9 +341,16 @@ QStringList IniDocument::ReadSection(const QString& section) const {
         } else if (inside) {
             const ParsedLine entry = text.Entry(line);
             if (entry.kind == LineKind::Entry)
-                keys.append(DecodeName(text.View(entry.name)));
+                keys.append(text.View(entry.name).toByteArray());
         }
     }
+    return keys;
+}
+
+QStringList IniDocument::ReadSection(const QString& section) const {
+    QStringList keys;
+    for (const QByteArray& key : ReadSectionKeys(section))
+        keys.append(ReadableText(key));
     return keys;
 }
 

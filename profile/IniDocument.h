@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -19,7 +20,9 @@ namespace varmintix {
 // A change rewrites only the line it concerns (or adds one); every other byte is kept as it
 // was: comments, blank lines, lines the game does not know, other sections, their order, a
 // UTF-8 byte-order mark, and the file's own line ending, which new lines take too (LF for a
-// file that has none yet). Text is UTF-8.
+// file that has none yet). Names are bytes first: the game writes its own text as UTF-8, and
+// a name it reads keeps its bytes, shown as ReadableText shows them (Windows-1252 when they are
+// not UTF-8) and written back as they were.
 class IniDocument {
 public:
     IniDocument() = default;
@@ -31,6 +34,8 @@ public:
     // or adds the section at the end of the file. An empty value writes "key=". Throws
     // ProfileError when the names or the value cannot be stored (see CanStoreKey).
     void WriteString(const QString& section, const QString& key, const QString& value);
+    // The same with the key and the value as the bytes they are in the file.
+    void WriteString(const QString& section, const QByteArray& key, const QByteArray& value);
     // Writes value as plain decimal text.
     void WriteInteger(const QString& section, const QString& key, int32_t value);
     // Removes every line opening that section and every entry in it; comments and blank lines
@@ -40,12 +45,15 @@ public:
     // The entry's value by the integer-text rule; defaultValue for a missing section or key, or
     // a value that is no integer.
     int32_t ReadInteger(const QString& section, const QString& key, int32_t defaultValue) const;
-    // Every key of the section in line order, however many; empty when it is missing.
+    // Every key of the section in line order, however many, as text; empty when it is missing.
     QStringList ReadSection(const QString& section) const;
+    // The same keys as the bytes they are in the file.
+    QList<QByteArray> ReadSectionKeys(const QString& section) const;
 
     // Whether a key written now reads back as itself, blanks at its ends aside: it holds no
     // "=" and no line feed, is not blank, and does not start like a comment or a section line.
     static bool CanStoreKey(const QString& key);
+    static bool CanStoreKey(const QByteArray& key);
     // Whether a section name can be written: it holds no line feed.
     static bool CanStoreSection(const QString& section);
 
