@@ -180,19 +180,22 @@ QByteArray TrimmedUtf8(const QString& name) {
 std::optional<SectionScan> FindSection(const Text& text, QByteArrayView section,
                                        std::optional<QByteArrayView> key) {
     std::optional<SectionScan> scan;
+    bool inside = false;
+    bool inFirstPart = false;
     qsizetype pos = text.Start();
     Line line;
     while (text.NextLine(pos, line)) {
         if (const auto name = text.SectionName(line)) {
-            if (scan)
-                break;
-            if (SameName(text.View(*name), section))
+            inside = SameName(text.View(*name), section);
+            inFirstPart = inside && !scan;
+            if (inFirstPart)
                 scan = SectionScan{line, {}, {}, {}};
-        } else if (scan) {
+        } else if (inside) {
             const ParsedLine entry = text.Entry(line);
             if (entry.kind != LineKind::Entry)
                 continue;
-            scan->lastEntry = line;
+            if (inFirstPart)
+                scan->lastEntry = line;
             if (key && !scan->match && SameName(text.View(entry.name), *key)) {
                 scan->match = line;
                 scan->matchParsed = entry;
@@ -335,8 +338,6 @@ QList<QByteArray> IniDocument::ReadSectionKeys(const QString& section) const {
     Line line;
     while (text.NextLine(pos, line)) {
         if (const auto header = text.SectionName(line)) {
-            if (inside)
-                break;
             inside = SameName(text.View(*header), name);
         } else if (inside) {
             const ParsedLine entry = text.Entry(line);

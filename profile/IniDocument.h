@@ -14,8 +14,10 @@ namespace varmintix {
 // Format: a line "[name]" opens a section; a line "key=value" inside a section is an entry.
 // Section names and keys compare without regard to case; blanks around names and values are
 // ignored; a value in matching double or single quotes loses them; a line starting with ";" is
-// a comment; a line without "=" is no entry. With a section or a key present twice, the first
-// is read and the first is changed. Lines before the first section belong to none.
+// a comment; a line without "=" is no entry. Lines before the first section belong to none. A
+// section present twice (a file edited by hand) is one section in parts: its entries are read
+// from every part in line order, a key present twice is read and changed where it first stands,
+// a new key goes into the first part, and erasing the section erases every part.
 //
 // A change rewrites only the line it concerns (or adds one); every other byte is kept as it
 // was: comments, blank lines, lines the game does not know, other sections, their order, a

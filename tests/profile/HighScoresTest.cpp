@@ -66,6 +66,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScoreLoad,
                                            LoadCase{"FixedEntryComparedWithCase",
                                                     "[High Scores]\n28790 quib=\n",
                                                     {Fixed, "28790 quib"}},
+                                           LoadCase{"EveryPartOfASectionPresentTwice",
+                                                    "[High Scores]\n900 A=\n[DogOptions]\n1=60\n"
+                                                    "[high scores]\n800 B=\n",
+                                                    {Fixed, "900 A", "800 B"}},
                                            LoadCase{"FixedEntryFurtherDownIsAnEntry",
                                                     "[High Scores]\n100 A=\n28790 Quib=\n",
                                                     {Fixed, "100 A", "28790 Quib"}}),
@@ -99,6 +103,21 @@ TEST(ScoreSave, WritesTheSectionAnewAtTheEndAndKeepsOtherLines) {
     scores.SaveScores(ini);
     EXPECT_EQ(folder.Contents(), "; by hand\n\n[DogOptions]\n1=60\n"
                                  "[High Scores]\n900 Mid=\n812 Ace=\n640 Rookie=\n");
+}
+
+// A second section written by hand is shown as part of the list and saved into one section:
+// nothing the game does not show is deleted.
+TEST(ScoreSave, MergesASectionPresentTwiceIntoOne) {
+    const ProfileFolder folder;
+    folder.Write("[High Scores]\n900 A=\n[DogOptions]\n1=60\n[high scores]\n800 B=\n; note\n");
+    HighScores scores;
+    IniFile ini = folder.Store();
+    scores.LoadScores(ini);
+    ASSERT_TRUE(scores.Qualifies(950));
+    scores.AddEntry("New");
+    scores.SaveScores(ini);
+    EXPECT_EQ(folder.Contents(),
+              "[DogOptions]\n1=60\n; note\n[High Scores]\n950 New=\n900 A=\n800 B=\n");
 }
 
 // The save goes to the file in one write; the file it makes is the one an erase followed by
