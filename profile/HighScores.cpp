@@ -4,6 +4,7 @@
 #include "ProfileError.h"
 #include "ReadableText.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace varmintix {
@@ -43,6 +44,7 @@ void HighScores::LoadScores(const IniDocument& profile) {
     if (lines.isEmpty() || lines.first() != FixedLine)
         lines.prepend(FixedLine);
     lines_ = std::move(lines);
+    added_ = 0;
     Notify({ScoreListChange::Kind::Reset, 0, static_cast<int>(lines_.size())});
 }
 
@@ -86,33 +88,63 @@ bool HighScores::AddEntry(const QString& name) {
                             StorableName(name).toUtf8();
     qualifying_.reset();
     lines_.insert(1, line);
+    ++added_;
     Notify({ScoreListChange::Kind::Inserted, 1, 1});
     return true;
 }
 
-void HighScores::WriteSection(IniDocument& profile) const {
-    profile.EraseSection(Section);
-    const qsizetype end = std::min<qsizetype>(lines_.size(), SavedLineLimit);
-    for (qsizetype i = 1; i < end; ++i)
-        profile.WriteString(Section, lines_[i], QByteArray());
+QList<QByteArray> HighScores::MergedWith(const IniDocument& profile) const {
+    QList<QByteArray> merged = profile.ReadSectionKeys(Section);
+    if (!merged.isEmpty() && merged.first() == FixedLine)
+        merged.removeFirst();
+    for (qsizetype i = std::min(added_, lines_.size() - 1); i >= 1; --i) {
+        const int32_t score = ScoreOf(lines_[i]).value_or(0);
+        const auto below = std::find_if(merged.begin(), merged.end(), [&](const QByteArray& line) {
+            const std::optional<int32_t> other = ScoreOf(line);
+            return other && *other <= score;
+        });
+        merged.insert(below, lines_[i]);
+    }
+    if (merged.size() >= SavedLineLimit)
+        merged.resize(SavedLineLimit - 1);
+    return merged;
 }
 
-void HighScores::CutToSavedLines() {
-    if (lines_.size() <= SavedLineLimit)
+void HighScores::WriteSection(IniDocument& profile, const QList<QByteArray>& lines) {
+    profile.EraseSection(Section);
+    for (const QByteArray& line : lines)
+        profile.WriteString(Section, line, QByteArray());
+}
+
+void HighScores::Saved(const QList<QByteArray>& lines) {
+    added_ = 0;
+    const QList<QByteArray> kept = lines_.first(std::min(lines_.size(), qsizetype{SavedLineLimit}));
+    if (kept.sliced(1) != lines) {
+        lines_ = QList<QByteArray>{FixedLine} + lines;
+        Notify({ScoreListChange::Kind::Reset, 0, static_cast<int>(lines_.size())});
         return;
-    const int removed = static_cast<int>(lines_.size()) - SavedLineLimit;
-    lines_.erase(lines_.begin() + SavedLineLimit, lines_.end());
-    Notify({ScoreListChange::Kind::Removed, SavedLineLimit, removed});
+    }
+    if (lines_.size() > kept.size()) {
+        // The list as it was, cut at its end: a list box need only drop those lines.
+        const int removed = static_cast<int>(lines_.size() - kept.size());
+        lines_ = kept;
+        Notify({ScoreListChange::Kind::Removed, SavedLineLimit, removed});
+    }
 }
 
 void HighScores::SaveScores(IniFile& profile) {
-    profile.Edit([&](IniDocument& document) { WriteSection(document); });
-    CutToSavedLines();
+    QList<QByteArray> merged;
+    profile.Edit([&](IniDocument& document) {
+        merged = MergedWith(document);
+        WriteSection(document, merged);
+    });
+    Saved(merged);
 }
 
 void HighScores::SaveScores(IniDocument& profile) {
-    WriteSection(profile);
-    CutToSavedLines();
+    const QList<QByteArray> merged = MergedWith(profile);
+    WriteSection(profile, merged);
+    Saved(merged);
 }
 
 void HighScores::Notify(ScoreListChange change) const {

@@ -76,19 +76,27 @@ public:
     // blank, and the list shows what the file will read back.
     static QString StorableName(const QString& name);
 
-    // Shutdown: the section is written anew with lines 1 to 19 in list order, in one write,
-    // after which the list is cut to its first 20 lines. Throws ProfileError "Unable to write
-    // to ..." and leaves the file and the list as they were.
+    // Shutdown: the section is written anew, in one write, with the first 19 lines of the list
+    // the profile holds now merged with the lines added here since the start (or the last
+    // save): each of those, oldest first, goes directly above the first line whose score is
+    // not above its own (a line whose score field is no integer is passed over), or at the end.
+    // Another copy of the game may have saved since this one started, and nothing it saved is
+    // lost; with no other copy, the list holds what the file held, so every added line goes
+    // directly below the fixed entry and the section is lines 1 to 19 in list order. The list
+    // then becomes what was saved. Throws ProfileError "Unable to write to ..." and leaves the
+    // file and the list as they were.
     void SaveScores(IniFile& profile);
-    // The same on a document (to join other changes in one IniFile::Edit); cuts the list at once.
+    // The same on a document (to join other changes in one IniFile::Edit).
     void SaveScores(IniDocument& profile);
 
 private:
-    void WriteSection(IniDocument& profile) const;
-    void CutToSavedLines();
+    QList<QByteArray> MergedWith(const IniDocument& profile) const;
+    static void WriteSection(IniDocument& profile, const QList<QByteArray>& lines);
+    void Saved(const QList<QByteArray>& lines);
     void Notify(ScoreListChange change) const;
 
     QList<QByteArray> lines_;
+    qsizetype added_ = 0; // lines 1 to added_ were added here since the start or the last save
     std::optional<int32_t> qualifying_;
     std::function<void(const ScoreListChange&)> listener_;
 };

@@ -318,13 +318,20 @@ bool IniDocument::EraseSection(const QString& section) {
     return true;
 }
 
-int32_t IniDocument::ReadInteger(const QString& section, const QString& key,
-                                 int32_t defaultValue) const {
+std::optional<QByteArray> IniDocument::ReadValue(const QString& section, const QString& key) const {
     const Text text(bytes_);
     const auto scan = FindSection(text, TrimmedUtf8(section), QByteArrayView(TrimmedUtf8(key)));
     if (!scan || !scan->match)
+        return std::nullopt;
+    return text.View(scan->matchParsed.value).toByteArray();
+}
+
+int32_t IniDocument::ReadInteger(const QString& section, const QString& key,
+                                 int32_t defaultValue) const {
+    const std::optional<QByteArray> stored = ReadValue(section, key);
+    if (!stored)
         return defaultValue;
-    const QByteArray value = Unquoted(text.View(scan->matchParsed.value));
+    const QByteArray value = Unquoted(*stored);
     return ParseIntegerText(std::string_view(value.constData(), static_cast<size_t>(value.size())))
         .value_or(defaultValue);
 }

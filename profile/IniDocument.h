@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 
 namespace varmintix {
 
@@ -44,6 +45,9 @@ public:
     // in it stay. Erasing a missing section changes nothing. Returns whether anything went.
     bool EraseSection(const QString& section);
 
+    // The entry's value as it stands, blanks around it aside (quotes kept); none for a missing
+    // section or key.
+    std::optional<QByteArray> ReadValue(const QString& section, const QString& key) const;
     // The entry's value by the integer-text rule; defaultValue for a missing section or key, or
     // a value that is no integer.
     int32_t ReadInteger(const QString& section, const QString& key, int32_t defaultValue) const;

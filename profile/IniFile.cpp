@@ -2,6 +2,7 @@
 
 #include "FileBytes.h"
 #include "ProfileError.h"
+#include "ProfileLock.h"
 
 namespace varmintix {
 
@@ -24,6 +25,11 @@ void IniFile::Edit(const std::function<void(IniDocument&)>& change) {
     const NativePath path = path_();
     if (path.IsEmpty())
         throw ProfileError(UnknownPlaceMessage);
+    if (folder_ == Folder::MadeOnFirstWrite)
+        MakeFolders(path.Folder());
+    // The file is read under the lock, so that another copy's save cannot come between this
+    // read and this write: each save changes what the file holds when it is made.
+    const ProfileLock lock(path, LockPatience);
     FileBytes file = ReadFileBytes(path);
     if (file.outcome == ReadOutcome::Unreadable)
         ThrowUnableToWrite(path);
@@ -32,9 +38,7 @@ void IniFile::Edit(const std::function<void(IniDocument&)>& change) {
     change(document);
     if (document.Bytes() == before)
         return;
-    if (folder_ == Folder::MadeOnFirstWrite)
-        MakeFolders(path.Folder());
-    if (!ReplaceFileBytes(path, document.Bytes()))
+    if (!lock.Held() || !ReplaceFileBytes(path, document.Bytes()))
         ThrowUnableToWrite(path);
 }
 

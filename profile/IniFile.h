@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -21,6 +22,8 @@ namespace varmintix {
 // reads the whole file, and a write or an erase writes it back whole through ReplaceFileBytes
 // (a new file beside it, then an atomic rename), so a crash, a kill or a full disk leaves the
 // previous file whole, with its owner and mode. A write that changes no byte writes nothing.
+// Writes hold a ProfileLock from their read to their rename, so two copies of the game saving
+// at once each change the file the other left.
 //
 // Reading never fails: a missing or unreadable file, or a path that is not a regular file (a
 // folder, a FIFO), reads as empty, without blocking. A write or an erase that cannot be
@@ -30,6 +33,9 @@ class IniFile {
 public:
     // Whether a write makes the profile's folder, and those above it, when they are missing.
     enum class Folder { MustExist, MadeOnFirstWrite };
+
+    // How long a save waits for another copy's save of the same profile to end.
+    static constexpr std::chrono::milliseconds LockPatience{10'000};
 
     static constexpr const char* UnknownPlaceMessage =
         "Unable to write to the profile: the program cannot find its own file";

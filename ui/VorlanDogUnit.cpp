@@ -93,8 +93,9 @@ void TVorlanDogWindow::WireCommand(TBitBtn* button) {
 
 void TVorlanDogWindow::FormCreate() {
     if (profile_) {
-        scores_.LoadScores(*profile_);
-        LoadOptions(game_.Options(), *profile_);
+        const IniDocument stored = profile_->Read();
+        scores_.LoadScores(stored);
+        optionsRead_ = LoadOptions(game_.Options(), stored);
     }
     for (std::string_view miss : cue::Misses)
         game_.AddMissSound(std::string(miss));
@@ -116,7 +117,7 @@ void TVorlanDogWindow::FormClose() {
     if (!profile_)
         return;
     // A failed write throws: the scores are then not written either.
-    SaveOptions(game_.Options(), *profile_);
+    SaveOptions(game_.Options(), *profile_, optionsRead_);
     scores_.SaveScores(*profile_);
 }
 

@@ -5,6 +5,7 @@
 #include "GamePorts.h"
 #include "HighScores.h"
 #include "IniFile.h"
+#include "OptionPersistence.h"
 #include "SoundCues.h"
 #include "VorlanDogForm.h"
 
@@ -110,6 +111,7 @@ private:
     CursorTable cursors_;
     Game game_;
     std::optional<IniFile> profile_;
+    OptionsAsRead optionsRead_; // so that the save leaves alone what another copy saved
     HighScores scores_;
     HandlerGuard* guard_ = nullptr;
     std::optional<CursorModes> cursorModes_;

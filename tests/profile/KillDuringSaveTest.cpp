@@ -1,6 +1,6 @@
-// A child saves the profile over and over and is killed at random moments: whatever moment
-// the kill lands on, the file must be one of the wholes the saves produce, never a mix of two
-// writes, never empty.
+// Children save the profile over and over, one copy or two at once, and are killed at random
+// moments: whatever moment the kills land on, the file must be one of the wholes the saves
+// produce, one after another in some order, never a mix of two writes, never empty.
 
 #include "HighScores.h"
 #include "IniFile.h"
@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -51,25 +53,42 @@ QByteArray ForeignLines(int count) {
     return text;
 }
 
-// One way the program may save: given the file's store (or a document, to work out the
-// wholes the file may hold) and the state to save.
+// A save of a whole state, or of a part of it, as it changes a file's bytes.
+using Step = std::function<QByteArray(const QByteArray&)>;
+
+Step SaveStep(const ProfileState& state, bool options, bool scores) {
+    return [state, options, scores](const QByteArray& bytes) {
+        ProfileState copy = state; // each save merges the same lines anew
+        IniDocument document(bytes);
+        if (options)
+            SaveOptions(copy.options, document);
+        if (scores)
+            copy.scores.SaveScores(document);
+        return document.Bytes();
+    };
+}
+
+// Every file that `steps`, taken in any order and any number of times, make of `start`.
+std::vector<QByteArray> Reachable(const QByteArray& start, const std::vector<Step>& steps) {
+    constexpr size_t Limit = 1000;
+    std::vector<QByteArray> found{start};
+    for (size_t next = 0; next < found.size() && found.size() < Limit; ++next) {
+        for (const Step& step : steps) {
+            QByteArray made = step(found[next]);
+            if (std::find(found.begin(), found.end(), made) == found.end())
+                found.push_back(std::move(made));
+        }
+    }
+    EXPECT_LT(found.size(), Limit) << "the saves never settle";
+    return found;
+}
+
+// One way the program may save, and the saves it is made of.
 struct SaveWay {
     std::string name;
     std::function<void(IniFile&, ProfileState)> save;
-    // The files the saves pass through, from `start` saving B then A.
-    std::function<std::vector<QByteArray>(const QByteArray&, const ProfileState&,
-                                          const ProfileState&)>
-        wholes;
+    std::function<std::vector<Step>(const ProfileState&)> steps;
 };
-
-QByteArray Saved(QByteArray bytes, ProfileState state, bool options, bool scores) {
-    IniDocument document(std::move(bytes));
-    if (options)
-        SaveOptions(state.options, document);
-    if (scores)
-        state.scores.SaveScores(document);
-    return document.Bytes();
-}
 
 const std::vector<SaveWay>& SaveWays() {
     static const std::vector<SaveWay> ways{
@@ -80,37 +99,55 @@ const std::vector<SaveWay>& SaveWays() {
                  state.scores.SaveScores(document);
              });
          },
-         [](const QByteArray& a, const ProfileState& stateA, const ProfileState& stateB) {
-             const QByteArray b = Saved(a, stateB, true, true);
-             EXPECT_EQ(Saved(b, stateA, true, true), a) << "saving A again must give A";
-             return std::vector<QByteArray>{a, b};
-         }},
+         [](const ProfileState& state) { return std::vector<Step>{SaveStep(state, true, true)}; }},
         {"OptionsThenScores",
          [](IniFile& ini, ProfileState state) {
              SaveOptions(state.options, ini);
              state.scores.SaveScores(ini);
          },
-         [](const QByteArray& a, const ProfileState& stateA, const ProfileState& stateB) {
-             const QByteArray optionsB = Saved(a, stateB, true, false);
-             const QByteArray b = Saved(optionsB, stateB, false, true);
-             const QByteArray optionsA = Saved(b, stateA, true, false);
-             EXPECT_EQ(Saved(optionsA, stateA, false, true), a) << "saving A again must give A";
-             return std::vector<QByteArray>{a, optionsB, b, optionsA};
+         [](const ProfileState& state) {
+             return std::vector<Step>{SaveStep(state, true, false), SaveStep(state, false, true)};
          }},
     };
     return ways;
 }
 
-class KillDuringSave : public ::testing::TestWithParam<size_t> {};
+// A child that saves `state` over and over until it is killed.
+pid_t StartSaving(const ProfileFolder& folder, const SaveWay& way,
+                  const std::vector<ProfileState>& states) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        try {
+            IniFile childIni = folder.Store();
+            for (;;)
+                for (const ProfileState& state : states)
+                    way.save(childIni, state);
+        } catch (...) {
+        }
+        ::_exit(3);
+    }
+    return child;
+}
+
+struct KillCase {
+    size_t way;
+    bool twoCopies; // one child saving A then B, or two children, one saving A, one B, at once
+};
+
+class KillDuringSave : public ::testing::TestWithParam<KillCase> {};
 
 TEST_P(KillDuringSave, LeavesOneWholeFileEveryTime) {
-    constexpr int Kills = 300;
-    const SaveWay& way = SaveWays()[GetParam()];
+    constexpr int Kills = 200;
+    const SaveWay& way = SaveWays()[GetParam().way];
+    const bool twoCopies = GetParam().twoCopies;
     const ProfileFolder folder;
     const ProfileState stateA = MakeState(20, 5, "Alpha");
     const ProfileState stateB = MakeState(80, 19, "Bravo");
-    const QByteArray a = Saved(ForeignLines(2000), stateA, true, true);
-    const std::vector<QByteArray> wholes = way.wholes(a, stateA, stateB);
+    const QByteArray a = SaveStep(stateA, true, true)(ForeignLines(2000));
+    std::vector<Step> steps = way.steps(stateA);
+    for (Step& step : way.steps(stateB))
+        steps.push_back(std::move(step));
+    const std::vector<QByteArray> wholes = Reachable(a, steps);
     folder.Write(a);
 
     // Kill moments spread over a few save rounds, whatever this machine's speed.
@@ -129,24 +166,23 @@ TEST_P(KillDuringSave, LeavesOneWholeFileEveryTime) {
     std::map<qsizetype, int> seen; // index into wholes -> times found
     int strayFiles = 0;
     for (int kill = 0; kill < Kills; ++kill) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            try {
-                IniFile childIni = folder.Store();
-                for (;;) {
-                    way.save(childIni, stateB);
-                    way.save(childIni, stateA);
-                }
-            } catch (...) {
-            }
-            ::_exit(3);
+        std::vector<pid_t> children;
+        if (twoCopies) {
+            children.push_back(StartSaving(folder, way, {stateA}));
+            children.push_back(StartSaving(folder, way, {stateB}));
+        } else {
+            children.push_back(StartSaving(folder, way, {stateB, stateA}));
         }
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped by itself";
+        if (kill % 2 == 1)
+            std::reverse(children.begin(), children.end());
+        for (const pid_t child : children) {
+            ASSERT_GE(child, 0);
+            ::kill(child, SIGKILL);
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status)) << "a saving child stopped by itself";
+        }
 
         const QByteArray now = folder.Contents();
         ASSERT_FALSE(now.isEmpty()) << "empty after kill " << kill;
@@ -157,26 +193,35 @@ TEST_P(KillDuringSave, LeavesOneWholeFileEveryTime) {
 
         // A kill between naming the new file and renaming it over the old one leaves the
         // named temporary file behind; it is harmless, and cleared here so it cannot pile up.
-        const QStringList leftovers =
+        // A lock left by a killed child stays: the next children must break it.
+        QStringList leftovers =
             QDir(folder.Folder()).entryList({"varmintix.ini.*"}, QDir::Files | QDir::Hidden);
+        leftovers.removeAll(QStringLiteral("varmintix.ini.lock"));
         strayFiles += static_cast<int>(leftovers.size());
         for (const QString& leftover : leftovers)
             QFile::remove(folder.Folder() + "/" + leftover);
     }
 
-    EXPECT_GE(seen.size(), 2u) << "the kills never caught the child between two saves";
+    EXPECT_GE(seen.size(), 2u) << "the kills never caught a save between two others";
     std::string figures;
     for (const auto& [index, times] : seen)
         figures += "whole " + std::to_string(index) + ": " + std::to_string(times) + "  ";
+    RecordProperty("wholes_possible", static_cast<int>(wholes.size()));
     RecordProperty("wholes_seen", figures);
     RecordProperty("stray_temporary_files", strayFiles);
-    std::cout << way.name << ": " << Kills << " kills, " << figures << "stray temporary files "
-              << strayFiles << ", save round "
+    std::cout << way.name << (twoCopies ? ", two copies" : ", one copy") << ": " << Kills
+              << " kills, " << wholes.size() << " wholes possible, " << figures
+              << "stray temporary files " << strayFiles << ", save round "
               << std::chrono::duration<double, std::milli>(round).count() << " ms\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, KillDuringSave, ::testing::Range<size_t>(0, 2),
-                         [](const auto& info) { return SaveWays()[info.param].name; });
+INSTANTIATE_TEST_SUITE_P(Ways, KillDuringSave,
+                         ::testing::Values(KillCase{0, false}, KillCase{1, false},
+                                           KillCase{0, true}, KillCase{1, true}),
+                         [](const auto& info) {
+                             return SaveWays()[info.param.way].name +
+                                    (info.param.twoCopies ? "_TwoCopiesAtOnce" : "_OneCopy");
+                         });
 
 } // namespace
 } // namespace varmintix
