@@ -1,8 +1,6 @@
 #include "GameStyle.h"
 
-#include <QPainter>
 #include <QStyleFactory>
-#include <QStyleOption>
 
 namespace varmintix {
 
@@ -40,19 +38,5 @@ QPalette GamePalette() {
 }
 
 GameStyle::GameStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Windows"))) {}
-
-void GameStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                            const QWidget* widget) const {
-    QProxyStyle::drawControl(element, option, painter, widget);
-    if (element != CE_PushButton || !(option->state & State_HasFocus))
-        return;
-    // The dotted frame, drawn the same way at every scale.
-    const QRect face = option->rect.adjusted(4, 4, -5, -5);
-    painter->save();
-    painter->setPen(QPen(option->palette.color(QPalette::ButtonText), 1, Qt::DotLine));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRect(face);
-    painter->restore();
-}
 
 } // namespace varmintix

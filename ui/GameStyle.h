@@ -13,17 +13,15 @@ inline const QColor Silver{0xC0, 0xC0, 0xC0};
 // faces with white and grey bevels, black text, navy selections.
 QPalette GamePalette();
 
-// The game's one look: the classic bevelled widgets of Qt's "Windows" style, with the keyboard
-// focus of a push button always shown as a dotted frame inside its face, not only after the
-// Tab key has been used.
+// The game's one look: the classic bevelled widgets of Qt's "Windows" style, which also shows
+// the keyboard focus of a button from the start, a black frame and a frame of dots, not only
+// after the Tab key has been used.
 class GameStyle : public QProxyStyle {
     Q_OBJECT
 
 public:
     GameStyle();
 
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget = nullptr) const override;
     QPalette standardPalette() const override { return GamePalette(); }
 };
 

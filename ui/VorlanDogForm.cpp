@@ -27,6 +27,9 @@ constexpr int TimerIntervalMs = 20;
 // The overlay panels' labels and list are set this much narrower than the window's font, so
 // that their texts fit the places the panels give them.
 constexpr int PanelTextStretch = 87;
+// And the counters' captions this much: "Escape" would fill its 50 pixels to the edges and run
+// into its neighbours.
+constexpr int CaptionTextStretch = 94;
 
 QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -83,6 +86,9 @@ TPanel* MakeCounterCell(std::string_view name, QWidget* parent) {
 
 QLabel* MakeCaptionLabel(std::string_view name, const QString& caption, QWidget* parent) {
     auto* label = Make<QLabel>(name, parent);
+    QFont text = label->font();
+    text.setStretch(CaptionTextStretch);
+    label->setFont(text);
     label->setText(caption);
     label->setAlignment(Qt::AlignCenter);
     label->setFixedSize(label->size());

@@ -2,6 +2,8 @@
 
 #include "GameStyle.h"
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 
@@ -55,6 +57,93 @@ TEST_F(Look, EveryWidgetHasTheGamesColoursAndStyle) {
         EXPECT_EQ(widget->palette().color(QPalette::Button), Silver) << name;
         EXPECT_EQ(widget->palette().color(QPalette::ButtonText), QColor(Qt::black)) << name;
     }
+}
+
+// The keyboard focus shows on every button that can take it, from the start and not only after
+// the Tab key: a black frame and a dark frame of dots in the button's face, the classic look.
+TEST_F(Look, AFocusedButtonShowsADottedFrameThatAnUnfocusedOneHasNot) {
+    window->BuildOverlayPanels();
+    window->SetUpPnl->show();
+    window->RecordPnl->show();
+    window->AddPnl->show();
+    MakeActive();
+    for (TBitBtn* button :
+         {window->Scores, window->EndGameBtn, window->ShowSetUp, window->StartGame, window->Reload,
+          window->SetUpDone, window->HighScoreDone, window->AddHighScore}) {
+        const std::string name = button->objectName().toStdString();
+        ASSERT_NE(button->focusPolicy() & Qt::TabFocus, 0) << name;
+        window->Edit1->setFocus(Qt::OtherFocusReason);
+        const QImage unfocused = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        button->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(button->hasFocus()) << name;
+        const QImage focused = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const auto dark = [](QRgb pixel) { return qGray(pixel) < 80 ? 1 : 0; };
+        int changed = 0, darker = 0;
+        for (int y = 0; y < focused.height(); ++y) {
+            for (int x = 0; x < focused.width(); ++x) {
+                changed += focused.pixel(x, y) != unfocused.pixel(x, y);
+                darker += dark(focused.pixel(x, y)) - dark(unfocused.pixel(x, y));
+            }
+        }
+        EXPECT_GT(changed, button->width()) << name << ": the focus does not show";
+        EXPECT_GT(darker, button->width()) << name << ": no dark frames";
+    }
+}
+
+// The columns of red ink inside a label's place on the window's picture.
+struct Ink {
+    int left = -1, right = -1; // first and last column with ink, in screen pixels; -1: none
+};
+Ink InkOf(const QImage& shot, QRect place) {
+    Ink ink;
+    for (int x = place.left(); x <= place.right(); ++x) {
+        for (int y = place.top(); y <= place.bottom(); ++y) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.red() > 120 && c.green() < 90 && c.blue() < 90) {
+                if (ink.left < 0)
+                    ink.left = x - place.left();
+                ink.right = x - place.left();
+                break;
+            }
+        }
+    }
+    return ink;
+}
+
+// Each counter's caption, at this screen's scale, keeps a clear pixel column from both edges of
+// its label: one that runs to the edge is cut off, and two neighbours would read as one word.
+// The panels' labels, sized to their texts, show them whole.
+TEST_F(Look, EveryCaptionLiesInsideItsLabelWithRoomOnBothSides) {
+    window->BuildOverlayPanels();
+    const int scale = int(window->devicePixelRatioF());
+    int seen = 0;
+    // The scores panel lies over the options panel: one at a time.
+    for (QWidget* panel : {window->SetUpPnl, window->RecordPnl}) {
+        panel->show();
+        const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (const QLabel* label : window->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->wordWrap())
+                continue;
+            ++seen;
+            const std::string name = label->objectName().toStdString();
+            const QRect place(label->mapTo(window.get(), QPoint(0, 0)) * scale,
+                              label->size() * scale);
+            const Ink ink = InkOf(shot, place);
+            ASSERT_GE(ink.left, 0) << name << " shows no text";
+            if (label->parentWidget() != window->StatsPnl) {
+                // A panel's label is sized to its text: all of it shows.
+                EXPECT_GE(label->width(),
+                          QFontMetrics(label->font()).horizontalAdvance(label->text()))
+                    << name << " is cut off";
+                continue;
+            }
+            EXPECT_GE(ink.left, scale) << name << " touches its left edge";
+            EXPECT_LE(ink.right, place.width() - 1 - scale) << name << " touches its right edge";
+        }
+        panel->hide();
+    }
+    EXPECT_GE(seen, 2 * 7 + 6 + 1)
+        << "the seven captions twice, the options' and the list's labels";
 }
 
 } // namespace
