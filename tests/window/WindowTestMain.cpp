@@ -15,8 +15,8 @@ int main(int argc, char** argv) {
     // Test discovery runs this binary without the test's environment: stay headless anyway.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    // The sound card is only ever reached by the tests of a machine without a sound server;
-    // point every output at a server that does not exist, so no test makes a noise.
+    // The window's own sound output is only ever tried here as on a machine without a sound
+    // server: point it at a server that does not exist, so no test makes a noise.
     qputenv("PULSE_SERVER", QByteArrayLiteral("unix:/nonexistent/varmintix-test.sock"));
     ::testing::InitGoogleTest(&argc, argv);
     varmintix::GameApplication app(argc, argv);

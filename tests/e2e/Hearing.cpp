@@ -1,0 +1,121 @@
+#include "Hearing.h"
+
+#include "Panel.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace varmintix::e2e {
+
+using namespace std::chrono_literals;
+
+qsizetype Samples(std::chrono::milliseconds ms) {
+    return qsizetype(ms.count()) * Rate / 1000;
+}
+
+std::string Describe(const std::vector<SoundRun>& runs) {
+    std::ostringstream text;
+    for (const SoundRun& run : runs)
+        text << "  at " << run.StartMs(Rate) << " ms for " << run.LengthMs(Rate) << " ms\n";
+    return text.str();
+}
+
+const char* NearestMiss(double heardMs) {
+    return *std::min_element(MissCues.begin(), MissCues.end(), [&](const char* a, const char* b) {
+        return std::abs(AudibleMs(a, Rate) - heardMs) < std::abs(AudibleMs(b, Rate) - heardMs);
+    });
+}
+
+qsizetype Lead(const std::vector<int16_t>& cue) {
+    return FindRuns(cue, Rate).front().first;
+}
+
+bool HeardCue::Whole() const {
+    return std::abs(heardMs - cueMs) <= MaxLengthError && fit.correlation > MinCorrelation;
+}
+
+HeardCue Hear(const std::vector<int16_t>& recording, const SoundRun& run, const char* cue) {
+    const std::vector<int16_t> played = CueSamples(cue);
+    const qsizetype start = run.first - Lead(played);
+    const Fit fit = BestFit(recording, played, start - Samples(5ms), start + Samples(5ms));
+    return {run.LengthMs(Rate), AudibleMs(cue, Rate), fit,
+            Span{qsizetype(fit.at), qsizetype(fit.at) + qsizetype(played.size())}};
+}
+
+Span ExpectWhole(const std::vector<int16_t>& recording, const SoundRun& run, const char* cue) {
+    SCOPED_TRACE(cue);
+    const HeardCue heard = Hear(recording, run, cue);
+    EXPECT_NEAR(heard.heardMs, heard.cueMs, MaxLengthError);
+    EXPECT_GT(heard.fit.correlation, MinCorrelation) << "what was heard is not the cue";
+    return heard.span;
+}
+
+void GameWithSound::TearDown() {
+    if (HasFailure() && game)
+        std::cerr << "The game printed:\n" << game->Output().toStdString() << '\n';
+}
+
+void GameWithSound::StartGame(const QProcessEnvironment& sound, const QByteArray& profile) {
+    desktop = std::make_unique<Desktop>();
+    game = std::make_unique<GameRun>(*desktop, GameRun::Setup{profile, sound, false});
+}
+
+QPoint GameWithSound::Sky(int which) const {
+    return reference.PlaceOf("BackGround").topLeft() + QPoint(40 + 40 * (which % 2), 40);
+}
+
+void GameWithSound::ShootADog() {
+    std::optional<int> slot;
+    ASSERT_TRUE(
+        WaitUntil([&] { return (slot = reference.DogUp(game->Look())).has_value(); }, 120s, 0ms))
+        << "no dog popped up";
+    game->ClickAt(Place(("Dog" + std::to_string(*slot)).c_str()));
+}
+
+bool GameWithSound::WaitForCell(const char* cell, const QString& text,
+                                std::chrono::milliseconds timeout) {
+    const QImage expected = reference.Render([&](TVorlanDogWindow& w) {
+        qobject_cast<TPanel*>(w.FindComponent(QString::fromLatin1(cell)))->SetCaption(text);
+    });
+    const QRect place = reference.PlaceOf(cell);
+    return WaitUntil(
+        [&] { return DifferentPixels(game->Look().copy(place), expected.copy(place)) == 0; },
+        timeout, 0ms);
+}
+
+std::vector<std::string> GameWithSound::NoSoundLines() {
+    std::vector<std::string> lines;
+    for (const QString& line : game->Output().split(u'\n'))
+        if (line.contains(QStringLiteral("sound"), Qt::CaseInsensitive) ||
+            line.contains(QStringLiteral("pulse"), Qt::CaseInsensitive))
+            lines.push_back(line.toStdString());
+    return lines;
+}
+
+void GameHeard::StartServer(ServerKind kind) {
+    try {
+        sound = std::make_unique<SoundServer>(kind);
+        sound->StartRecording();
+    } catch (const DesktopError& failure) {
+        FAIL() << "No " << NameOf(kind) << " to test with: " << failure.what();
+    }
+}
+
+void GameHeard::HearRuns(size_t count, std::chrono::milliseconds silence) {
+    // A cue's own pauses are shorter than this: a stretch followed by it has ended.
+    silence = std::max<std::chrono::milliseconds>(silence, 300ms);
+    std::vector<SoundRun> runs;
+    const bool heard = WaitUntil(
+        [&] {
+            const std::vector<int16_t>& recorded = sound->Recorded();
+            runs = FindRuns(recorded, Rate);
+            return runs.size() >= count &&
+                   qsizetype(recorded.size()) - runs.back().last >= Samples(silence);
+        },
+        60s, 20ms);
+    ASSERT_TRUE(heard) << "waited for " << count << " stretches of sound, heard:\n"
+                       << Describe(runs);
+    ASSERT_EQ(runs.size(), count) << "stretches of sound heard:\n" << Describe(runs);
+}
+
+} // namespace varmintix::e2e

@@ -1,0 +1,94 @@
+#pragma once
+
+// The real program with a sound server of the test's: clicks that make cues, the recording
+// waited on until a cue has been heard to its end, and what a cue heard whole looks like.
+
+#include "Desktop.h"
+#include "GameRun.h"
+#include "ReferenceLook.h"
+#include "SoundRuns.h"
+#include "SoundServer.h"
+
+#include <QPoint>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace varmintix::e2e {
+
+constexpr int Rate = SoundServer::RecordingRate;
+constexpr std::array<const char*, 4> MissCues{"DOG1", "DOG2", "DOG3", "DOG4"};
+// A cue heard whole is as long as it is, within this many milliseconds, and sounds like it:
+// its samples correlate with the recording by more than this (the resamplers of a server
+// take off a little, a different sound or a hole takes much more).
+constexpr double MaxLengthError = 15;
+constexpr double MinCorrelation = 0.95;
+
+qsizetype Samples(std::chrono::milliseconds ms);
+std::string Describe(const std::vector<SoundRun>& runs);
+// The miss cue whose length is nearest to what was heard.
+const char* NearestMiss(double heardMs);
+
+// The first sample of a cue that is not silent.
+qsizetype Lead(const std::vector<int16_t>& cue);
+
+// The samples a cue lies on in a recording, its quiet start and end included.
+struct Span {
+    qsizetype first;
+    qsizetype last;
+};
+
+// How a stretch of sound compares with the cue it should be.
+struct HeardCue {
+    double heardMs;
+    double cueMs;
+    Fit fit;
+    Span span;
+    // As long as the cue, within 15 ms, and its very sound.
+    bool Whole() const;
+};
+HeardCue Hear(const std::vector<int16_t>& recording, const SoundRun& run, const char* cue);
+
+// Expects the cue heard whole; returns where it lies.
+Span ExpectWhole(const std::vector<int16_t>& recording, const SoundRun& run, const char* cue);
+
+// The real program on a desktop of its own, and the reference of how it looks.
+class GameWithSound : public ::testing::Test {
+protected:
+    void TearDown() override;
+
+    void StartGame(const QProcessEnvironment& sound, const QByteArray& profile);
+    QPoint Place(const char* component) const { return reference.PlaceOf(component).center(); }
+    // Two points of sky apart, so no two clicks make a double-click.
+    QPoint Sky(int which) const;
+    void ShootADog();
+    // Waits until a counter cell shows `text`; false when it did not within the timeout.
+    bool WaitForCell(const char* cell, const QString& text, std::chrono::milliseconds timeout);
+    // The lines the program printed about sound, its own or its libraries'; all of them once
+    // it has ended.
+    std::vector<std::string> NoSoundLines();
+
+    ReferenceLook reference;
+    std::unique_ptr<Desktop> desktop;
+    std::unique_ptr<GameRun> game;
+};
+
+// With a real sound server of `kind`, recording its sink from the start.
+class GameHeard : public GameWithSound {
+protected:
+    void StartServer(ServerKind kind);
+    // Waits until the recording holds `count` stretches of sound, the last followed by
+    // `silence`: the cue has been heard to its end. Fails, fatally, when they were not or
+    // when more were heard: call it inside ASSERT_NO_FATAL_FAILURE.
+    void HearRuns(size_t count, std::chrono::milliseconds silence = std::chrono::seconds(0));
+
+    std::unique_ptr<SoundServer> sound;
+};
+
+} // namespace varmintix::e2e
