@@ -197,6 +197,8 @@ int main(int argc, char* argv[]) {
     auto click = RunGoogleBenchmark(VARMINTIX_CLICK_BENCH);
     auto profile = RunGoogleBenchmark(VARMINTIX_PROFILE_BENCH);
     auto game = RunGoogleBenchmark(VARMINTIX_GAME_BENCH);
+    std::fprintf(stderr, "cues heard\n");
+    Figures cue = Collect(Spawn(VARMINTIX_CUE_BENCH, {}));
 
     const auto ratioRow = [](QString figure, double v, double base, QString unit, double budget) {
         return Row{figure,
@@ -220,11 +222,24 @@ int main(int argc, char* argv[]) {
                  med("bare", "first_paint_ms"), "ms", 1.25),
         ratioRow("peak resident memory", med("idle", "peak_rss_kb") / 1024,
                  med("bare", "peak_rss_kb") / 1024, "MB", 1.25),
+        ratioRow("peak resident memory, a game with its cues playing",
+                 med("play", "peak_rss_kb") / 1024, med("bare", "peak_rss_kb") / 1024, "MB", 1.25),
         Row{"CPU idle", med("idle", "cpu_percent"), med("bare", "cpu_percent"), "% core", "", {}},
         ratioRow("CPU while a game runs", med("play", "cpu_percent"), med("bare", "cpu_percent"),
                  "% core", 3),
         absoluteRow("click on a dog to dog hidden and cue started", click["BM_ClickToHiddenDog"],
                     click["BM_ClickToHiddenBareWidget"], "ms", 1),
+        absoluteRow("click on a dog to its cue out of the sink, first cue of a run",
+                    cue["game_first_heard_ms"], cue["bare_first_heard_ms"], "ms", 60),
+        absoluteRow("click on a dog to its cue out of the sink, later cues",
+                    cue["game_later_heard_ms"], cue["bare_later_heard_ms"], "ms", 30),
+        absoluteRow("window's thread held by the first cue of a run (max)",
+                    cue["game_first_blocked_ms_max"], cue["bare_first_blocked_ms_max"], "ms", 1),
+        absoluteRow("window's thread held by a later cue (max)", cue["game_later_blocked_ms_max"],
+                    cue["bare_later_blocked_ms_max"], "ms", 1),
+        absoluteRow("window's thread held by a cue, server never answers (max)",
+                    std::max(cue["hung_first_blocked_ms_max"], cue["hung_later_blocked_ms_max"]), 0,
+                    "ms", 1),
         absoluteRow("shutdown save, 6 options and 19 entries",
                     profile["BM_ShutdownSaveOrdinaryProfile"],
                     profile["BM_RewriteOrdinaryProfileOnce"], "ms", 20),

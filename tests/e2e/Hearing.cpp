@@ -72,15 +72,28 @@ void GameWithSound::ShootADog() {
     game->ClickAt(Place(("Dog" + std::to_string(*slot)).c_str()));
 }
 
-bool GameWithSound::WaitForCell(const char* cell, const QString& text,
-                                std::chrono::milliseconds timeout) {
-    const QImage expected = reference.Render([&](TVorlanDogWindow& w) {
-        qobject_cast<TPanel*>(w.FindComponent(QString::fromLatin1(cell)))->SetCaption(text);
-    });
-    const QRect place = reference.PlaceOf(cell);
-    return WaitUntil(
-        [&] { return DifferentPixels(game->Look().copy(place), expected.copy(place)) == 0; },
-        timeout, 0ms);
+const QImage& GameWithSound::CellLook(const char* cell, int value) {
+    QImage& look = cellLooks_[{cell, value}];
+    if (look.isNull())
+        look = reference
+                   .Render([&](TVorlanDogWindow& w) {
+                       qobject_cast<TPanel*>(w.FindComponent(QString::fromLatin1(cell)))
+                           ->SetCaption(QString::number(value));
+                   })
+                   .copy(reference.PlaceOf(cell));
+    return look;
+}
+
+std::optional<int> GameWithSound::CellValue(const char* cell, int from, int to) {
+    const QImage shown = game->Look().copy(reference.PlaceOf(cell));
+    for (int value = from; value <= to; ++value)
+        if (DifferentPixels(shown, CellLook(cell, value)) == 0)
+            return value;
+    return std::nullopt;
+}
+
+bool GameWithSound::WaitForCell(const char* cell, int value, std::chrono::milliseconds timeout) {
+    return WaitUntil([&] { return CellValue(cell, value, value) == value; }, timeout, 0ms);
 }
 
 std::vector<std::string> GameWithSound::NoSoundLines() {

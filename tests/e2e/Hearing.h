@@ -16,7 +16,9 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,8 +70,10 @@ protected:
     // Two points of sky apart, so no two clicks make a double-click.
     QPoint Sky(int which) const;
     void ShootADog();
-    // Waits until a counter cell shows `text`; false when it did not within the timeout.
-    bool WaitForCell(const char* cell, const QString& text, std::chrono::milliseconds timeout);
+    // Waits until a counter cell shows `value`; false when it did not within the timeout.
+    bool WaitForCell(const char* cell, int value, std::chrono::milliseconds timeout);
+    // The number a counter cell shows now, if it is one in [from, to].
+    std::optional<int> CellValue(const char* cell, int from, int to);
     // The lines the program printed about sound, its own or its libraries'; all of them once
     // it has ended.
     std::vector<std::string> NoSoundLines();
@@ -77,6 +81,11 @@ protected:
     ReferenceLook reference;
     std::unique_ptr<Desktop> desktop;
     std::unique_ptr<GameRun> game;
+
+private:
+    // How a cell looks with a number in it, by cell and number.
+    const QImage& CellLook(const char* cell, int value);
+    std::map<std::pair<std::string, int>, QImage> cellLooks_;
 };
 
 // With a real sound server of `kind`, recording its sink from the start.

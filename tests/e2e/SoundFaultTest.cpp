@@ -20,7 +20,7 @@ TEST_F(SoundFaults, WithoutASoundServerTheGamePlaysOnAndSaysSoOnce) {
     game->ClickAt(Place("StartGame"));
     for (int shot = 0; shot < 3; ++shot)
         game->ClickAt(Sky(shot));
-    EXPECT_TRUE(WaitForCell("MissPnl", QStringLiteral("3"), 10s)) << "the misses were not counted";
+    EXPECT_TRUE(WaitForCell("MissPnl", 3, 10s)) << "the misses were not counted";
 
     desktop->RequestClose(game->Window());
     ASSERT_TRUE(game->WaitForExit(10s)) << "the close request did not end the program";
@@ -47,16 +47,23 @@ TEST_F(SoundFaults, AServerThatNeverAnswersHoldsUpNeitherClicksNorTicks) {
     clock.start();
     for (int shot = 0; shot < 5; ++shot)
         game->ClickAt(Sky(shot)); // each plays a cue while the first still waits on the server
-    ASSERT_TRUE(WaitForCell("MissPnl", QStringLiteral("5"), 10s)) << "the misses were not counted";
+    ASSERT_TRUE(WaitForCell("MissPnl", 5, 10s)) << "the misses were not counted";
     const qint64 missesShownMs = clock.elapsed();
 
-    ASSERT_TRUE(WaitForCell("TimePnl", QStringLiteral("3"), 10s)) << "the clock stands still";
+    // The Time cell shows each second of the game for a second: read what it shows twice.
+    std::optional<int> before;
+    ASSERT_TRUE(
+        WaitUntil([&] { return (before = CellValue("TimePnl", 0, 60)).has_value(); }, 10s, 0ms))
+        << "the clock shows no time";
     clock.restart();
-    ASSERT_TRUE(WaitForCell("TimePnl", QStringLiteral("6"), 10s)) << "the clock stands still";
-    const qint64 threeSecondsMs = clock.elapsed();
+    std::optional<int> after;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return (after = CellValue("TimePnl", *before + 3, *before + 20)).has_value(); }, 15s,
+        0ms))
+        << "the clock stands still";
     std::cout << "With a server that never answers: five misses shown " << missesShownMs
-              << " ms after the first click; the clock went from 3 to 6 in " << threeSecondsMs
-              << " ms\n";
+              << " ms after the first click; the clock went from " << *before << " to " << *after
+              << " in " << clock.elapsed() << " ms\n";
 
     clock.restart();
     desktop->RequestClose(game->Window());
@@ -82,8 +89,7 @@ TEST_P(ServerComesBack, AServerStoppedMidGameAndStartedAgainIsHeardAgain) {
     sound->Stop();
     for (int shot = 0; shot < 2; ++shot)
         game->ClickAt(Sky(shot));
-    EXPECT_TRUE(WaitForCell("MissPnl", QStringLiteral("2"), 10s))
-        << "the misses without a server were not counted";
+    EXPECT_TRUE(WaitForCell("MissPnl", 2, 10s)) << "the misses without a server were not counted";
 
     sound->Start();
     sound->StartRecording();
