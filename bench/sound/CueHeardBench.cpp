@@ -90,8 +90,7 @@ int RunGame(int hits) {
     TimedGate gate(sound);
     WindowSetup setup;
     setup.fontFamily = assets::LoadEmbeddedFont();
-    setup.ports = {&clock, &random, &pump, &gate};
-    TVorlanDogWindow window(std::move(setup));
+    TVorlanDogWindow window({clock, random, pump, gate}, std::move(setup));
     window.Timer1->stop();
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))

@@ -57,7 +57,10 @@ void GameWithSound::TearDown() {
 
 void GameWithSound::StartGame(const QProcessEnvironment& sound, const QByteArray& profile) {
     desktop = std::make_unique<Desktop>();
-    game = std::make_unique<GameRun>(*desktop, GameRun::Setup{profile, sound, false});
+    GameRun::Setup setup;
+    setup.profile = profile;
+    setup.extra = sound;
+    game = std::make_unique<GameRun>(*desktop, setup);
 }
 
 QPoint GameWithSound::Sky(int which) const {
