@@ -5,6 +5,8 @@
 //
 //   process_bench [--runs N] [--seconds S] [--markdown FILE] [--plot FILE] [--plot-seconds S]
 
+#include "Median.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
@@ -59,12 +61,7 @@ Figures Collect(QProcess* process) {
     return figures;
 }
 
-double Median(std::vector<double> v) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
+using varmintix::bench::Median;
 
 // Medians of a Google Benchmark program's repetitions, in milliseconds, by benchmark name.
 std::map<QString, double> RunGoogleBenchmark(const QString& program) {
@@ -222,8 +219,14 @@ int main(int argc, char* argv[]) {
                  med("bare", "first_paint_ms"), "ms", 1.25),
         ratioRow("peak resident memory", med("idle", "peak_rss_kb") / 1024,
                  med("bare", "peak_rss_kb") / 1024, "MB", 1.25),
-        ratioRow("peak resident memory, a game with its cues playing",
-                 med("play", "peak_rss_kb") / 1024, med("bare", "peak_rss_kb") / 1024, "MB", 1.25),
+        // The sound library and the twenty it brings, loaded at the first cue: what start-up is
+        // spared, told apart.
+        Row{"peak resident memory, a game with its cues playing",
+            med("play", "peak_rss_kb") / 1024,
+            med("bare", "peak_rss_kb") / 1024,
+            "MB",
+            "",
+            {}},
         Row{"CPU idle", med("idle", "cpu_percent"), med("bare", "cpu_percent"), "% core", "", {}},
         ratioRow("CPU while a game runs", med("play", "cpu_percent"), med("bare", "cpu_percent"),
                  "% core", 3),

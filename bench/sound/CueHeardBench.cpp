@@ -11,6 +11,7 @@
 #include "BitBtn.h"
 #include "FakePorts.h"
 #include "Image.h"
+#include "Median.h"
 #include "PulseAudioOutput.h"
 #include "PulseSession.h"
 #include "SilentSoundServer.h"
@@ -258,13 +259,6 @@ Clicks RunChild(const QString& self, const char* mode, int hits, const QString& 
     return clicks;
 }
 
-double Median(std::vector<double> v) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 double Max(const std::vector<double>& v) {
     return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
 }
@@ -304,7 +298,7 @@ int Measure(const QString& self, int runs, int hits) {
         if (key.find("blocked") != std::string::npos)
             std::printf("%s_max=%.4f\n", key.c_str(), Max(values));
         else
-            std::printf("%s=%.3f\n", key.c_str(), Median(values));
+            std::printf("%s=%.3f\n", key.c_str(), bench::Median(values));
     }
     return 0;
 }
