@@ -67,10 +67,19 @@ QPoint GameWithSound::Sky(int which) const {
     return reference.PlaceOf("BackGround").topLeft() + QPoint(40 + 40 * (which % 2), 40);
 }
 
+// A dog that has just popped up: one that has been up for a while may duck away before the
+// click lands, and the shot is then a miss.
 void GameWithSound::ShootADog() {
+    const std::vector<int> before = reference.DogsUp(game->Look());
     std::optional<int> slot;
-    ASSERT_TRUE(
-        WaitUntil([&] { return (slot = reference.DogUp(game->Look())).has_value(); }, 120s, 0ms))
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (const int up : reference.DogsUp(game->Look()))
+                if (std::find(before.begin(), before.end(), up) == before.end())
+                    return (slot = up).has_value();
+            return false;
+        },
+        120s, 0ms))
         << "no dog popped up";
     game->ClickAt(Place(("Dog" + std::to_string(*slot)).c_str()));
 }

@@ -65,13 +65,19 @@ QRect ReferenceLook::PlaceOf(const char* name) const {
 }
 
 std::optional<int> ReferenceLook::DogUp(const QImage& look) const {
+    const std::vector<int> up = DogsUp(look);
+    return up.empty() ? std::nullopt : std::optional<int>(up.front());
+}
+
+std::vector<int> ReferenceLook::DogsUp(const QImage& look) const {
     const QImage dog = assets::DogHead().toImage();
+    std::vector<int> up;
     for (int slot = 1; slot <= 10; ++slot) {
         const QRect place = PlaceOf(("Dog" + std::to_string(slot)).c_str());
         if (DifferentPixels(look.copy(place), dog) == 0)
-            return slot;
+            up.push_back(slot);
     }
-    return std::nullopt;
+    return up;
 }
 
 } // namespace varmintix::e2e

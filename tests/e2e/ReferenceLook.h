@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace varmintix::e2e {
 
@@ -30,6 +31,8 @@ public:
 
     // The slot whose burrow shows a dog in the window's part of a screenshot, if any.
     std::optional<int> DogUp(const QImage& look) const;
+    // Every slot whose burrow shows a dog, in slot order.
+    std::vector<int> DogsUp(const QImage& look) const;
 
     TVorlanDogWindow& Window() { return *window_; }
 
