@@ -55,18 +55,11 @@ Compositor::~Compositor() {
 QProcessEnvironment Compositor::ProgramEnvironment() const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("DISPLAY"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
     environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("varmintix-test"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
-    environment.insert(QStringLiteral("PULSE_SERVER"),
-                       QStringLiteral("unix:") + runtime_.filePath(QStringLiteral("no-sound")));
-    // Under the sanitizers: as under Xvfb for the keyboard library, and with whole stacks, by
-    // which the leaks of Qt's Wayland platform are told from ours.
-    if (environment.contains(QStringLiteral("ASAN_OPTIONS")))
-        environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                           environment.value(QStringLiteral("ASAN_OPTIONS")) +
-                               QStringLiteral(":strict_string_checks=0:fast_unwind_on_malloc=0"));
-    return environment;
+    // Whole stacks under the sanitizers, by which the leaks of Qt's Wayland platform are told
+    // from ours.
+    return GameEnvironment(environment, QStringLiteral("wayland"), runtime_.path(),
+                           QStringLiteral(":fast_unwind_on_malloc=0"));
 }
 
 QString Compositor::Ask(const QString& line) {

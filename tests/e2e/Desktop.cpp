@@ -123,9 +123,10 @@ QProcessEnvironment Desktop::Environment() const {
     return environment;
 }
 
-QProcessEnvironment Desktop::ProgramEnvironment(const QString& runtimeFolder) const {
-    QProcessEnvironment environment = Environment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+QProcessEnvironment GameEnvironment(QProcessEnvironment environment, const QString& platform,
+                                    const QString& runtimeFolder,
+                                    const QString& moreSanitizerOptions) {
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
     // No sound unless the test brings a server of its own.
     environment.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + runtimeFolder +
@@ -135,8 +136,12 @@ QProcessEnvironment Desktop::ProgramEnvironment(const QString& runtimeFolder) co
     if (environment.contains(QStringLiteral("ASAN_OPTIONS")))
         environment.insert(QStringLiteral("ASAN_OPTIONS"),
                            environment.value(QStringLiteral("ASAN_OPTIONS")) +
-                               QStringLiteral(":strict_string_checks=0"));
+                               QStringLiteral(":strict_string_checks=0") + moreSanitizerOptions);
     return environment;
+}
+
+QProcessEnvironment Desktop::ProgramEnvironment(const QString& runtimeFolder) const {
+    return GameEnvironment(Environment(), QStringLiteral("xcb"), runtimeFolder);
 }
 
 QStringList Desktop::FindWindows(const QString& title) {

@@ -56,6 +56,12 @@ private:
     std::optional<std::pair<uid_t, gid_t>> nobody_; // when running as root
 };
 
+// The environment of the game itself on a test desktop: its platform and runtime folder, no
+// sound server, and sanitizer options the desktop's libraries can live with, and then these.
+QProcessEnvironment GameEnvironment(QProcessEnvironment environment, const QString& platform,
+                                    const QString& runtimeFolder,
+                                    const QString& moreSanitizerOptions = {});
+
 struct SizeHints {
     std::optional<QSize> minimum;
     std::optional<QSize> maximum;

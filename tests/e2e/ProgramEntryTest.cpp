@@ -15,6 +15,21 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The window's parts on the X server look as the game draws them.
+void ExpectTheGamesLook(GameRun& game) {
+    EXPECT_EQ(game.Geometry().size(), QSize(516, 506));
+    EXPECT_EQ(game.Geometry().topLeft(), QPoint((1024 - 516) / 2, (768 - 506) / 2));
+    ReferenceLook reference;
+    const QImage shot = game.Look();
+    const QImage expected = reference.Render();
+    for (const char* part :
+         {"Scores", "EndGameBtn", "ShowSetUp", "StartGame", "Reload", "SleepPnl", "StatsPnl"}) {
+        const QRect place = reference.PlaceOf(part);
+        EXPECT_EQ(DifferentPixels(shot.copy(place), expected.copy(place)), 0)
+            << part << " is not drawn where and as the game draws it";
+    }
+}
+
 // The program's options are Qt's own: the game has none, and must look and sit the same with
 // any of them. Mirrored, retitled, resized or sent offscreen, the window would not be this one.
 TEST(ProgramEntry, QtsOwnCommandLineOptionsChangeNothing) {
@@ -26,18 +41,19 @@ TEST(ProgramEntry, QtsOwnCommandLineOptionsChangeNothing) {
                        QStringLiteral("Fusion"),      QStringLiteral("-platform"),
                        QStringLiteral("offscreen")};
     GameRun game(desktop, setup); // finds the window titled "Varmintix" on the X server
-    EXPECT_EQ(game.Geometry().size(), QSize(516, 506));
-    EXPECT_EQ(game.Geometry().topLeft(), QPoint((1024 - 516) / 2, (768 - 506) / 2));
+    ExpectTheGamesLook(game);
+}
 
-    ReferenceLook reference;
-    const QImage shot = game.Look();
-    const QImage expected = reference.Render();
-    for (const char* part :
-         {"Scores", "EndGameBtn", "ShowSetUp", "StartGame", "Reload", "SleepPnl", "StatsPnl"}) {
-        const QRect place = reference.PlaceOf(part);
-        EXPECT_EQ(DifferentPixels(shot.copy(place), expected.copy(place)), 0)
-            << part << " is not drawn where and as the game draws it";
-    }
+// A desktop in GTK's dark theme, handed to Qt through its GTK theme plug-in, turns an ordinary
+// Qt window dark grey; the game keeps its colours.
+TEST(ProgramEntry, ADarkThemeOfTheDesktopChangesNoPixel) {
+    Desktop desktop;
+    GameRun::Setup setup;
+    setup.extra.insert(QStringLiteral("QT_QPA_PLATFORMTHEME"), QStringLiteral("gtk3"));
+    setup.extra.insert(QStringLiteral("GTK_THEME"), QStringLiteral("Adwaita:dark"));
+    setup.extra.insert(QStringLiteral("QT_STYLE_OVERRIDE"), QStringLiteral("Fusion"));
+    GameRun game(desktop, setup);
+    ExpectTheGamesLook(game);
 }
 
 // Without a display the program says so in one line of its own and ends with status 1; it
