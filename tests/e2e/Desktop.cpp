@@ -7,6 +7,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <csignal>
 #include <grp.h>
@@ -87,13 +88,14 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds time
     }
 }
 
-Desktop::Desktop() : server_(std::make_unique<QProcess>()) {
+Desktop::Desktop(QSize screen) : server_(std::make_unique<QProcess>()) {
     EndWithThisProcess(*server_);
     // The server writes the display number it chose to its standard output.
     server_->start(QStringLiteral("Xvfb"),
                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
                     QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
-                    QStringLiteral("0"), QStringLiteral("1024x768x24")});
+                    QStringLiteral("0"),
+                    QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height())});
     if (!server_->waitForStarted(5000))
         throw DesktopError("Xvfb does not start: " + server_->errorString().toStdString());
     QByteArray number;
@@ -208,6 +210,26 @@ void Desktop::RequestClose(const QString& window) {
     XSendEvent(x, window.toULong(), False, NoEventMask, &event);
     XFlush(x);
     XCloseDisplay(x);
+}
+
+PointerImage Desktop::Pointer() {
+    ::Display* x = XOpenDisplay(display_.toLatin1().constData());
+    if (!x)
+        throw DesktopError("cannot open display " + display_.toStdString());
+    XFixesCursorImage* cursor = XFixesGetCursorImage(x);
+    if (!cursor) {
+        XCloseDisplay(x);
+        throw DesktopError("the X server tells no cursor image");
+    }
+    PointerImage seen{QImage(cursor->width, cursor->height, QImage::Format_ARGB32_Premultiplied),
+                      QPoint(cursor->xhot, cursor->yhot)};
+    // One pixel to an unsigned long, ARGB in its low 32 bits.
+    for (int y = 0; y < cursor->height; ++y)
+        for (int x = 0; x < cursor->width; ++x)
+            seen.pixels.setPixel(x, y, QRgb(cursor->pixels[y * cursor->width + x]));
+    XFree(cursor);
+    XCloseDisplay(x);
+    return seen;
 }
 
 QImage Desktop::Screenshot() {

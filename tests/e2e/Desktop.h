@@ -62,6 +62,12 @@ QProcessEnvironment GameEnvironment(QProcessEnvironment environment, const QStri
                                     const QString& runtimeFolder,
                                     const QString& moreSanitizerOptions = {});
 
+// The pointer's picture as the X server shows it, in screen pixels.
+struct PointerImage {
+    QImage pixels;
+    QPoint hotSpot;
+};
+
 struct SizeHints {
     std::optional<QSize> minimum;
     std::optional<QSize> maximum;
@@ -70,7 +76,7 @@ struct SizeHints {
 class Desktop {
 public:
     // Starts `Xvfb -noreset` on a display it picks itself (-displayfd).
-    Desktop();
+    explicit Desktop(QSize screen = {1024, 768});
     ~Desktop();
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
@@ -91,6 +97,7 @@ public:
     void RequestClose(const QString& window);
 
     QImage Screenshot();
+    PointerImage Pointer();
     void ClickAt(QPoint screen);
     // Any xdotool command line, for clicks that must follow each other closely.
     void Xdotool(const QStringList& arguments);

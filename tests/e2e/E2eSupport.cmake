@@ -10,5 +10,5 @@ add_library(e2e_support STATIC
 set_target_properties(e2e_support PROPERTIES AUTOMOC OFF)
 target_include_directories(e2e_support PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_compile_definitions(e2e_support PUBLIC VARMINTIX_BINARY="$<TARGET_FILE:varmintix>")
-target_link_libraries(e2e_support PUBLIC ui Qt6::Gui X11::X11 varmintix_build_flags)
+target_link_libraries(e2e_support PUBLIC ui Qt6::Gui X11::X11 X11::Xfixes varmintix_build_flags)
 add_dependencies(e2e_support varmintix)
