@@ -14,9 +14,10 @@
 
 namespace varmintix {
 
-// The profile file as a store bound to a path provider; the game passes GameProfilePath
-// (ProfileLocation.h), tests a temporary file. An empty path stands for a profile whose place
-// is unknown: it reads as empty, and a write throws ProfileError UnknownPlaceMessage.
+// The profile file as a store bound to a path provider: the game's (GameProfile, in
+// ProfileLocation.h) works the place out from the program's file, a test's names a temporary
+// file. An empty path stands for a profile whose place is unknown: it reads as empty, and a
+// write throws ProfileError UnknownPlaceMessage.
 //
 // Nothing is cached or held open: every operation asks the provider for the path afresh,
 // reads the whole file, and a write or an erase writes it back whole through ReplaceFileBytes

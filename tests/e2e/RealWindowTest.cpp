@@ -86,22 +86,31 @@ TEST_F(RealWindow, AShortGameShootsADogThatPopsUpAndEndsWithEnd) {
 
     const QImage landscape = assets::Landscape().toImage().convertToFormat(QImage::Format_RGB32);
     const QRect burrow = dog.translated(-2, -2); // the landscape starts 2 pixels in
-    EXPECT_TRUE(WaitUntil(
-        [&] { return DifferentPixels(game->Look().copy(dog), landscape.copy(burrow)) == 0; }, 3s))
-        << "the dog that was shot stays up";
-    const QImage oneDead = reference.Render([](TVorlanDogWindow& w) {
+    const auto burrowEmpty = [&] {
+        return DifferentPixels(game->Look().copy(dog), landscape.copy(burrow)) == 0;
+    };
+    // A dog may pop up out of the same burrow before a screenshot shows it empty; that one is
+    // shot too. A dog that was shot and stayed up is no dog in the rules: the next click then
+    // counts nothing, and the Dead cell below tells.
+    int dead = 1;
+    while (!WaitUntil(burrowEmpty, 3s) && dead < 3) {
+        game->ClickAt(dog.center());
+        ++dead;
+    }
+    EXPECT_TRUE(burrowEmpty()) << "the dog that was shot stays up";
+    const QImage afterTheHits = reference.Render([dead](TVorlanDogWindow& w) {
         w.SleepPnl->SetCaption(QStringLiteral("Awake"));
-        w.DeadPnl->SetCaption(QStringLiteral("1"));
+        w.DeadPnl->SetCaption(QString::number(dead));
     });
     const QRect deadCell = reference.PlaceOf("DeadPnl");
-    EXPECT_TRUE(WaitUntil([&] { return LooksLike(game->Look(), oneDead, deadCell); }, 3s))
+    EXPECT_TRUE(WaitUntil([&] { return LooksLike(game->Look(), afterTheHits, deadCell); }, 3s))
         << "the Dead cell does not show the hit";
 
     game->ClickAt(reference.PlaceOf("EndGameBtn").center());
     EXPECT_TRUE(WaitUntil([&] { return LooksLike(game->Look(), asleep, status); }, 3s))
         << "End did not put the game to sleep";
     const QImage afterEnd = game->Look();
-    EXPECT_TRUE(LooksLike(afterEnd, oneDead, deadCell)) << "the cells keep the last game";
+    EXPECT_TRUE(LooksLike(afterEnd, afterTheHits, deadCell)) << "the cells keep the last game";
     EXPECT_FALSE(DogUp(afterEnd).has_value());
 
     desktop->RequestClose(game->Window());
