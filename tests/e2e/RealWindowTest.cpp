@@ -93,11 +93,13 @@ TEST_F(RealWindow, AShortGameShootsADogThatPopsUpAndEndsWithEnd) {
     // shot too. A dog that was shot and stayed up is no dog in the rules: the next click then
     // counts nothing, and the Dead cell below tells.
     int dead = 1;
-    while (!WaitUntil(burrowEmpty, 3s) && dead < 3) {
+    bool wentDown = WaitUntil(burrowEmpty, 3s);
+    while (!wentDown && dead < 3) {
         game->ClickAt(dog.center());
         ++dead;
+        wentDown = WaitUntil(burrowEmpty, 3s);
     }
-    EXPECT_TRUE(burrowEmpty()) << "the dog that was shot stays up";
+    EXPECT_TRUE(wentDown) << "the dog that was shot stays up";
     const QImage afterTheHits = reference.Render([dead](TVorlanDogWindow& w) {
         w.SleepPnl->SetCaption(QStringLiteral("Awake"));
         w.DeadPnl->SetCaption(QString::number(dead));
