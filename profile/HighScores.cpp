@@ -98,22 +98,28 @@ QList<QByteArray> HighScores::MergedWith(const IniDocument& profile) const {
     if (!merged.isEmpty() && merged.first() == FixedLine)
         merged.removeFirst();
     for (qsizetype i = std::min(added_, lines_.size() - 1); i >= 1; --i) {
-        const int32_t score = ScoreOf(lines_[i]).value_or(0);
+        const QByteArray& added = lines_[i];
+        // The file holds a name once: an older line of it (this copy's own, saved before, or
+        // another copy's) gives up its place rather than take one of the 19.
+        merged.removeIf([&](const QByteArray& line) { return IniDocument::SameKey(line, added); });
+        const int32_t score = ScoreOf(added).value_or(0);
         const auto below = std::find_if(merged.begin(), merged.end(), [&](const QByteArray& line) {
             const std::optional<int32_t> other = ScoreOf(line);
             return other && *other <= score;
         });
-        merged.insert(below, lines_[i]);
+        merged.insert(below, added);
     }
     if (merged.size() >= SavedLineLimit)
         merged.resize(SavedLineLimit - 1);
     return merged;
 }
 
-void HighScores::WriteSection(IniDocument& profile, const QList<QByteArray>& lines) {
+QList<QByteArray> HighScores::WriteInto(IniDocument& profile) const {
+    const QList<QByteArray> lines = MergedWith(profile);
     profile.EraseSection(Section);
     for (const QByteArray& line : lines)
         profile.WriteString(Section, line, QByteArray());
+    return lines;
 }
 
 void HighScores::Saved(const QList<QByteArray>& lines) {
@@ -133,18 +139,13 @@ void HighScores::Saved(const QList<QByteArray>& lines) {
 }
 
 void HighScores::SaveScores(IniFile& profile) {
-    QList<QByteArray> merged;
-    profile.Edit([&](IniDocument& document) {
-        merged = MergedWith(document);
-        WriteSection(document, merged);
-    });
-    Saved(merged);
+    QList<QByteArray> saved;
+    profile.Edit([&](IniDocument& document) { saved = WriteInto(document); });
+    Saved(saved);
 }
 
 void HighScores::SaveScores(IniDocument& profile) {
-    const QList<QByteArray> merged = MergedWith(profile);
-    WriteSection(profile, merged);
-    Saved(merged);
+    Saved(WriteInto(profile));
 }
 
 void HighScores::Notify(ScoreListChange change) const {

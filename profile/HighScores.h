@@ -79,20 +79,24 @@ public:
     // Shutdown: the section is written anew, in one write, with the first 19 lines of the list
     // the profile holds now merged with the lines added here since the start (or the last
     // save): each of those, oldest first, goes directly above the first line whose score is
-    // not above its own (a line whose score field is no integer is passed over), or at the end.
+    // not above its own (a line whose score field is no integer is passed over), or at the end,
+    // and a line of the same name (the file holds a name once) gives up its place to it.
     // Another copy of the game may have saved since this one started, and nothing it saved is
     // lost; with no other copy, the list holds what the file held, so every added line goes
     // directly below the fixed entry and the section is lines 1 to 19 in list order. The list
     // then becomes what was saved. Throws ProfileError "Unable to write to ..." and leaves the
     // file and the list as they were.
     void SaveScores(IniFile& profile);
-    // The same on a document (to join other changes in one IniFile::Edit).
+    // The same on a document.
     void SaveScores(IniDocument& profile);
+    // The save in two halves, to join other changes in one IniFile::Edit: WriteInto writes the
+    // section into the document and returns the lines saved; Saved, once the write has gone
+    // through, makes the list what was saved.
+    QList<QByteArray> WriteInto(IniDocument& profile) const;
+    void Saved(const QList<QByteArray>& lines);
 
 private:
     QList<QByteArray> MergedWith(const IniDocument& profile) const;
-    static void WriteSection(IniDocument& profile, const QList<QByteArray>& lines);
-    void Saved(const QList<QByteArray>& lines);
     void Notify(ScoreListChange change) const;
 
     QList<QByteArray> lines_;

@@ -232,6 +232,10 @@ bool IniDocument::CanStoreKey(const QString& key) {
     return CanStoreKey(key.toUtf8());
 }
 
+bool IniDocument::SameKey(QByteArrayView a, QByteArrayView b) {
+    return SameName(TrimmedBytes(a), TrimmedBytes(b));
+}
+
 bool IniDocument::CanStoreSection(const QString& section) {
     return !section.contains(QLatin1Char('\n'));
 }

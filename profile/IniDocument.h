@@ -60,6 +60,9 @@ public:
     // "=" and no line feed, is not blank, and does not start like a comment or a section line.
     static bool CanStoreKey(const QString& key);
     static bool CanStoreKey(const QByteArray& key);
+    // Whether two keys are one key of the file: equal, blanks at their ends aside, without
+    // regard to case, as ReadableText reads them.
+    static bool SameKey(QByteArrayView a, QByteArrayView b);
     // Whether a section name can be written: it holds no line feed.
     static bool CanStoreSection(const QString& section);
 

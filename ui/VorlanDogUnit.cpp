@@ -8,6 +8,7 @@
 #include "ListBox.h"
 #include "OptionPersistence.h"
 #include "Panel.h"
+#include "ShutdownSave.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -116,9 +117,8 @@ void TVorlanDogWindow::FormCreate() {
 void TVorlanDogWindow::FormClose() {
     if (!profile_)
         return;
-    // A failed write throws: the scores are then not written either.
-    SaveOptions(game_.Options(), *profile_, optionsRead_);
-    scores_.SaveScores(*profile_);
+    // A failed write throws, and neither the options nor the scores are written.
+    SaveOptionsAndScores(*profile_, game_.Options(), optionsRead_, scores_);
 }
 
 void TVorlanDogWindow::Timer1Timer() {

@@ -243,7 +243,7 @@ int main(int argc, char* argv[]) {
         absoluteRow("window's thread held by a cue, server never answers (max)",
                     std::max(cue["hung_first_blocked_ms_max"], cue["hung_later_blocked_ms_max"]), 0,
                     "ms", 1),
-        absoluteRow("shutdown save, 6 options and 19 entries",
+        absoluteRow("merging shutdown save, full list of 19 entries and one added",
                     profile["BM_ShutdownSaveOrdinaryProfile"],
                     profile["BM_RewriteOrdinaryProfileOnce"], "ms", 20),
         absoluteRow("simulated 240 s game in the model", game["BM_SimulatedWholeGame"],

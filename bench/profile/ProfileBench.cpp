@@ -6,6 +6,7 @@
 #include "HighScores.h"
 #include "IniFile.h"
 #include "OptionPersistence.h"
+#include "ShutdownSave.h"
 
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -120,29 +121,53 @@ BENCHMARK(BM_ShutdownSave)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The shutdown save of an ordinary profile: the options and 19 entries, nothing foreign, as the
-// window does it (options, then scores), against one QSaveFile rewrite of the same bytes.
+// The merging shutdown save with a full list, as the window makes it (options, then scores,
+// in one write under the lock, merged into the file as it is then): the file holds 19 entries and
+// this copy adds one above them. Two copies, each started from the same file, take turns, so that
+// every save changes the file: each puts its own line back on top and its options back.
+// Against one QSaveFile rewrite of a file of that size.
+QByteArray FullProfile() {
+    IniDocument document;
+    ShutdownState full = MakeState(10, "Player");
+    SaveOptions(full.options, document);
+    full.scores.SaveScores(document);
+    return document.Bytes();
+}
+
+struct RunningCopy {
+    GameOptions options;
+    OptionsAsRead read;
+    HighScores scores;
+};
+
+RunningCopy StartCopy(const IniFile& ini, int32_t dogs, const QString& name) {
+    RunningCopy copy;
+    const IniDocument stored = ini.Read();
+    copy.scores.LoadScores(stored);
+    copy.read = LoadOptions(copy.options, stored);
+    copy.options.Field(GameOptions::NumDogsOption).SetValue(dogs);
+    copy.scores.Qualifies(1000);
+    copy.scores.AddEntry(name);
+    return copy;
+}
+
 void BM_ShutdownSaveOrdinaryProfile(benchmark::State& state) {
-    const ProfileOnDisk profile(QByteArray{});
-    const ShutdownState states[2] = {MakeState(20, "Alpha"), MakeState(80, "Bravo")};
+    const ProfileOnDisk profile(FullProfile());
     IniFile ini = profile.Store();
+    const RunningCopy copies[2] = {StartCopy(ini, 20, "Alpha"), StartCopy(ini, 80, "Bravo")};
     int turn = 0;
     for (auto _ : state) {
-        ShutdownState s = states[turn++ % 2];
-        SaveOptions(s.options, ini);
-        s.scores.SaveScores(ini);
+        RunningCopy copy = copies[turn++ % 2];
+        SaveOptionsAndScores(ini, copy.options, copy.read, copy.scores);
     }
+    if (ini.IniReadSection(HighScores::Section).size() != HighScores::SavedLineLimit - 1)
+        state.SkipWithError("the list is not full");
 }
 BENCHMARK(BM_ShutdownSaveOrdinaryProfile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RewriteOrdinaryProfileOnce(benchmark::State& state) {
-    ShutdownState saved = MakeState(20, "Alpha");
-    const ProfileOnDisk profile(QByteArray{});
-    IniFile ini = profile.Store();
-    SaveOptions(saved.options, ini);
-    saved.scores.SaveScores(ini);
-    QFile written(profile.Path());
-    const QByteArray bytes = written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+    const QByteArray bytes = FullProfile();
+    const ProfileOnDisk profile(bytes);
     for (auto _ : state) {
         QSaveFile file(profile.Path());
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())

@@ -20,8 +20,8 @@ GameRun::GameRun(Desktop& desktop, const Setup& setup) : desktop_(desktop) {
     const QProcessEnvironment& extra = setup.extra;
     if (!folder_.isValid())
         throw DesktopError("no temporary folder");
-    programFolder_ = folder_.path();
-    if (!setup.programFolder.isEmpty()) {
+    programFolder_ = setup.besides ? setup.besides->ProgramFolder() : folder_.path();
+    if (!setup.programFolder.isEmpty() && !setup.besides) {
         realProgramFolder_ = QFile::encodeName(folder_.path()) + '/' + setup.programFolder;
         const QByteArray& real = realProgramFolder_;
         // Qt cannot name a folder whose name is not UTF-8: the test reaches it through a link,
@@ -33,9 +33,9 @@ GameRun::GameRun(Desktop& desktop, const Setup& setup) : desktop_(desktop) {
             throw DesktopError("cannot make the program's folder");
     }
     const QString program = programFolder_ + QStringLiteral("/varmintix");
-    if (!QFile::copy(QStringLiteral(VARMINTIX_BINARY), program))
+    if (!setup.besides && !QFile::copy(QStringLiteral(VARMINTIX_BINARY), program))
         throw DesktopError("cannot copy " VARMINTIX_BINARY);
-    if (setup.profile) {
+    if (setup.profile && !setup.besides) {
         QFile ini(ProfilePath());
         if (!ini.open(QIODevice::WriteOnly) || ini.write(*setup.profile) != setup.profile->size())
             throw DesktopError("cannot write the profile");
@@ -70,12 +70,23 @@ GameRun::GameRun(Desktop& desktop, const Setup& setup) : desktop_(desktop) {
     process_.setWorkingDirectory(startFolder_);
     process_.setProcessChannelMode(QProcess::MergedChannels);
     EndWithThisProcess(process_, std::move(becomeNobody));
+    const QStringList before = desktop_.FindWindows(QStringLiteral("Varmintix"));
     process_.start(program, setup.arguments);
     if (!process_.waitForStarted(5000))
         throw DesktopError("the game does not start: " + process_.errorString().toStdString());
 
     try {
-        window_ = desktop_.FindWindow(QStringLiteral("Varmintix"), std::chrono::seconds(30));
+        // The new one, when another copy shows its window already.
+        WaitUntil(
+            [&] {
+                for (const QString& id : desktop_.FindWindows(QStringLiteral("Varmintix")))
+                    if (!before.contains(id))
+                        window_ = id;
+                return !window_.isEmpty();
+            },
+            std::chrono::seconds(30), std::chrono::milliseconds(100));
+        if (window_.isEmpty())
+            throw DesktopError("no new window titled Varmintix");
         geometry_ = desktop_.Geometry(window_);
     } catch (const DesktopError&) {
         process_.kill();
@@ -117,6 +128,12 @@ std::optional<QByteArray> GameRun::Profile() const {
     if (!ini.open(QIODevice::ReadOnly))
         return std::nullopt;
     return ini.readAll();
+}
+
+void GameRun::MoveTo(QPoint screen) {
+    desktop_.Xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), window_,
+                      QString::number(screen.x()), QString::number(screen.y())});
+    geometry_ = desktop_.Geometry(window_);
 }
 
 QImage GameRun::Look() const {

@@ -30,6 +30,9 @@ public:
         // Started from inside its folder, or from another one.
         bool startInProgramFolder = true;
         QStringList arguments; // its command line after the program's name
+        // Another run whose program, folder and profile this one shares; the rest above is
+        // then the other run's.
+        const GameRun* besides = nullptr;
     };
 
     explicit GameRun(Desktop& desktop, const QProcessEnvironment& extra = {},
@@ -47,6 +50,8 @@ public:
     QImage Look() const;
 
     void ClickAt(QPoint inWindow) const { desktop_.ClickAt(ToScreen(inWindow)); }
+    // Moves the window to that place of the screen (there is no window manager to place it).
+    void MoveTo(QPoint screen);
 
     // True when the program has ended by itself within the timeout.
     bool WaitForExit(std::chrono::milliseconds timeout);

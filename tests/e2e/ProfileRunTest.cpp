@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace varmintix::e2e {
@@ -52,23 +53,28 @@ protected:
     }
 
     // The close button, and the program's end; returns the profile it left.
-    std::optional<QByteArray> CloseAndRead() {
-        desktop->RequestClose(game->Window());
-        const bool ended = game->WaitForExit(15s);
+    std::optional<QByteArray> CloseAndRead() { return CloseAndRead(*game); }
+    std::optional<QByteArray> CloseAndRead(GameRun& run) {
+        desktop->RequestClose(run.Window());
+        const bool ended = run.WaitForExit(15s);
         EXPECT_TRUE(ended) << "the close request did not end the program";
         if (!ended)
             return std::nullopt;
-        EXPECT_EQ(game->ExitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(game->ExitCode(), 0);
-        return game->Profile();
+        EXPECT_EQ(run.ExitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run.ExitCode(), 0);
+        return run.Profile();
     }
 
-    void Click(const char* component) const {
-        game->ClickAt(reference.PlaceOf(component).center());
+    void Click(const char* component) const { Click(*game, component); }
+    void Click(const GameRun& run, const char* component) const {
+        run.ClickAt(reference.PlaceOf(component).center());
     }
     // Clicks into a text box and replaces its text by typing.
     void TypeInto(const char* component, const QString& text) const {
-        Click(component);
+        TypeInto(*game, component, text);
+    }
+    void TypeInto(const GameRun& run, const char* component, const QString& text) const {
+        Click(run, component);
         desktop->Xdotool(
             {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")});
         if (!text.isEmpty())
@@ -79,12 +85,57 @@ protected:
     // True once the screen shows the component as the reference renders it.
     bool Shows(const QImage& expected, const char* component,
                std::chrono::milliseconds timeout = 5s, int allowed = 0) const {
+        return Shows(*game, expected, component, timeout, allowed);
+    }
+    bool Shows(const GameRun& run, const QImage& expected, const char* component,
+               std::chrono::milliseconds timeout = 5s, int allowed = 0) const {
         const QRect where = reference.PlaceOf(component);
         return WaitUntil(
             [&] {
-                return DifferentPixels(game->Look().copy(where), expected.copy(where)) <= allowed;
+                return DifferentPixels(run.Look().copy(where), expected.copy(where)) <= allowed;
             },
             timeout);
+    }
+
+    // Games of one hit ended with End, until one ends with a score that opens the name box;
+    // then the name typed into it and Add pressed.
+    void AddAScore(const GameRun& run, const QString& name) {
+        const QImage nameBox = reference.Render([](TVorlanDogWindow& w) {
+            w.MainPnl->setEnabled(false);
+            w.RecordPnl->show();
+            w.AddPnl->show();
+        });
+        const QImage landscape =
+            assets::Landscape().toImage().convertToFormat(QImage::Format_RGB32);
+        const bool opened = WaitUntil(
+            [&] {
+                Click(run, "StartGame");
+                std::optional<int> slot;
+                WaitUntil([&] { return (slot = reference.DogUp(run.Look())).has_value(); }, 30s);
+                if (slot) {
+                    const QRect dog = reference.PlaceOf(("Dog" + std::to_string(*slot)).c_str());
+                    run.ClickAt(dog.center());
+                    WaitUntil(
+                        [&] {
+                            return DifferentPixels(run.Look().copy(dog),
+                                                   landscape.copy(dog.translated(-2, -2))) == 0;
+                        },
+                        5s);
+                }
+                Click(run, "EndGameBtn");
+                return Shows(run, nameBox, "AddPnl", 5s);
+            },
+            240s, 0ms);
+        ASSERT_TRUE(opened) << "no game opened the name box";
+        TypeInto(run, "Edit1", name);
+        Click(run, "AddHighScore");
+        const QImage added = reference.Render([](TVorlanDogWindow& w) { w.AddPnl->hide(); });
+        // The reference as it was, for whatever is compared next.
+        reference.Render([](TVorlanDogWindow& w) {
+            w.RecordPnl->hide();
+            w.MainPnl->setEnabled(true);
+        });
+        ASSERT_TRUE(Shows(run, added, "Label13")) << "Add did not hide the name box";
     }
 
     // Start, a miss, End, the options panel opened and closed: a short run.
@@ -300,6 +351,33 @@ INSTANTIATE_TEST_SUITE_P(StartedFrom, ProfileInAByteNamedFolder, ::testing::Bool
                          [](const auto& info) {
                              return info.param ? "InsideItsFolder" : "AnotherFolder";
                          });
+
+// Two copies of the program on one profile, both started before either closes, each adding a
+// score through its name box: closed one after the other, the file holds both scores.
+TEST_F(ProfileRun, TwoCopiesOnOneProfileEachAddingAScoreKeepBoth) {
+    Start(QByteArray(GameRun::FastProfile));
+    GameRun::Setup besideIt;
+    besideIt.besides = game.get();
+    GameRun second(*desktop, besideIt);
+    // No window manager places them: the second goes beside the first while the first plays,
+    // then over it.
+    second.MoveTo({game->Geometry().right() + 1, game->Geometry().top()});
+    AddAScore(*game, QStringLiteral("AliceA"));
+    second.MoveTo(game->Geometry().topLeft());
+    AddAScore(second, QStringLiteral("BobB"));
+
+    ASSERT_TRUE(CloseAndRead(*game).has_value());
+    const std::optional<QByteArray> written = CloseAndRead(second);
+    ASSERT_TRUE(written.has_value());
+    const QList<QByteArray> lines = written->split('\n');
+    const auto holds = [&](const QByteArray& name) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const QByteArray& line) { return line.endsWith(" " + name + "="); });
+    };
+    EXPECT_TRUE(written->contains("[High Scores]\n")) << written->toStdString();
+    EXPECT_TRUE(holds("AliceA")) << written->toStdString();
+    EXPECT_TRUE(holds("BobB")) << written->toStdString();
+}
 
 // The same short run twice, the second from what the first left: not a byte changes, and lines
 // the game does not know stay.

@@ -6,6 +6,7 @@
 #include "IniFile.h"
 #include "OptionPersistence.h"
 #include "ProfileFolder.h"
+#include "ShutdownSave.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,10 +95,7 @@ const std::vector<SaveWay>& SaveWays() {
     static const std::vector<SaveWay> ways{
         {"OptionsAndScoresInOneWrite",
          [](IniFile& ini, ProfileState state) {
-             ini.Edit([&](IniDocument& document) {
-                 SaveOptions(state.options, document);
-                 state.scores.SaveScores(document);
-             });
+             SaveOptionsAndScores(ini, state.options, {}, state.scores);
          },
          [](const ProfileState& state) { return std::vector<Step>{SaveStep(state, true, true)}; }},
         {"OptionsThenScores",

@@ -9,6 +9,7 @@
 #include "ProfileError.h"
 #include "ProfileFolder.h"
 #include "QtPrinters.h"
+#include "ShutdownSave.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,24 @@ const std::vector<SaveStep>& SaveSteps() {
              scores.Qualifies(900);
              scores.AddEntry("Zed");
              scores.SaveScores(ini);
+         }},
+        {"SaveOptionsAndScores",
+         [](IniFile& ini) {
+             HighScores scores;
+             GameOptions options;
+             const OptionsAsRead read = LoadOptions(options, ini);
+             scores.LoadScores(ini);
+             scores.Qualifies(900);
+             scores.AddEntry("Zed");
+             options.Field(GameOptions::NumDogsOption).SetValue(50);
+             const QStringList shown = scores.Lines();
+             try {
+                 SaveOptionsAndScores(ini, options, read, scores);
+             } catch (...) {
+                 if (scores.Lines() != shown)
+                     throw std::runtime_error("the failed save changed the list");
+                 throw;
+             }
          }},
     };
     return steps;
@@ -158,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedWrite,
     ::testing::Combine(::testing::Values(Refusal::ReadOnlyFolder, Refusal::ReadOnlyFile,
                                          Refusal::UnreadableFile, Refusal::RefusedRename),
-                       ::testing::Range<size_t>(0, 5)),
+                       ::testing::Range<size_t>(0, SaveSteps().size())),
     [](const auto& info) {
         return std::string(RefusalName(std::get<0>(info.param))) + "_" +
                SaveSteps()[std::get<1>(info.param)].name;

@@ -85,9 +85,10 @@ QByteArray FullList() {
     return list;
 }
 
+// The full list with `added` on top and as many of its lines as still fit.
 QByteArray FullListAfter(const QByteArray& added) {
     QByteArray list = "[High Scores]\n" + added;
-    for (int i = 0; i < 17; ++i)
+    for (int i = 0; i < 19 - added.count('\n'); ++i)
         list += QByteArray::number(50 - i) + " P" + QByteArray::number(i) + "=\n";
     return list;
 }
@@ -119,6 +120,11 @@ INSTANTIATE_TEST_SUITE_P(
                           [](Copy& b) { b.Add(110, "BobB"); },
                           Defaults + FullListAfter("120 AliceA=\n110 BobB=\n"),
                           Defaults + FullListAfter("120 AliceA=\n110 BobB=\n")},
+            // The file holds a name once; the line both added takes one place, not two.
+            TwoCopiesCase{"TheSameLineFromBothIsOneLineAndNineteenStay", Defaults + FullList(),
+                          [](Copy& a) { a.Add(120, "Quib"); }, [](Copy& b) { b.Add(120, "Quib"); },
+                          Defaults + FullListAfter("120 Quib=\n"),
+                          Defaults + FullListAfter("120 Quib=\n")},
             TwoCopiesCase{"BothChangeOneOptionTheLaterCloseWins", Defaults,
                           [](Copy& a) { a.Set(GameOptions::GameSpeedOption, 5); },
                           [](Copy& b) { b.Set(GameOptions::GameSpeedOption, 1); },
