@@ -56,6 +56,8 @@ QProcessEnvironment Compositor::ProgramEnvironment() const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("DISPLAY"));
     environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("varmintix-test"));
+    // The desktop's arrow at the size Qt takes when the desktop names none.
+    environment.insert(QStringLiteral("XCURSOR_SIZE"), QStringLiteral("24"));
     // Whole stacks under the sanitizers, by which the leaks of Qt's Wayland platform are told
     // from ours.
     return GameEnvironment(environment, QStringLiteral("wayland"), runtime_.path(),

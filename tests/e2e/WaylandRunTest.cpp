@@ -154,7 +154,8 @@ TEST_F(Wayland, TheWindowOpensInTheGamesFrameAndEachCursorModeShowsItsPictureAtT
             [&] {
                 compositor.MoveTo(landscape);
                 const std::optional<PointerPicture> arrow = compositor.Pointer();
-                return arrow && arrow->inked > 0 && arrow->inked != InkOf("SIGHT", scale);
+                return arrow && arrow->size == QSize(24, 24) &&
+                       arrow->pixels == QSize(24, 24) * scale && arrow->inked > 0;
             },
             20s, 50ms))
             << "no arrow over the playfield before the game";
