@@ -125,7 +125,7 @@ protected:
                 Click(run, "EndGameBtn");
                 return Shows(run, nameBox, "AddPnl", 5s);
             },
-            240s, 0ms);
+            90s, 0ms);
         ASSERT_TRUE(opened) << "no game opened the name box";
         TypeInto(run, "Edit1", name);
         Click(run, "AddHighScore");

@@ -92,33 +92,44 @@ TEST(ScoreSave, OfTheFixedEntryAloneWritesNoSection) {
     EXPECT_EQ(folder.Contents(), "[DogOptions]\n1=60\n");
 }
 
-TEST(ScoreSave, WritesTheSectionAnewAtTheEndAndKeepsOtherLines) {
-    const ProfileFolder folder;
-    folder.Write("[High Scores]\n; by hand\n812 Ace=\n640 Rookie=\n\n[DogOptions]\n1=60\n");
-    HighScores scores;
-    IniFile ini = folder.Store();
-    scores.LoadScores(ini);
-    ASSERT_TRUE(scores.Qualifies(900));
-    scores.AddEntry("Mid");
-    scores.SaveScores(ini);
-    EXPECT_EQ(folder.Contents(), "; by hand\n\n[DogOptions]\n1=60\n"
-                                 "[High Scores]\n900 Mid=\n812 Ace=\n640 Rookie=\n");
-}
-
-// A second section written by hand is shown as part of the list and saved into one section:
+// A save after an add: the section written anew at the end, the other lines kept where they
+// were. A second section written by hand is part of the list, saved into the one section:
 // nothing the game does not show is deleted.
-TEST(ScoreSave, MergesASectionPresentTwiceIntoOne) {
+struct AddedSaveCase {
+    std::string name;
+    QByteArray file;
+    int32_t score;
+    QByteArray saved;
+    friend void PrintTo(const AddedSaveCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ScoreSaveAfterAnAdd : public ::testing::TestWithParam<AddedSaveCase> {};
+
+TEST_P(ScoreSaveAfterAnAdd, WritesTheSectionAnewAtTheEndAndKeepsOtherLines) {
     const ProfileFolder folder;
-    folder.Write("[High Scores]\n900 A=\n[DogOptions]\n1=60\n[high scores]\n800 B=\n; note\n");
+    folder.Write(GetParam().file);
     HighScores scores;
     IniFile ini = folder.Store();
     scores.LoadScores(ini);
-    ASSERT_TRUE(scores.Qualifies(950));
+    ASSERT_TRUE(scores.Qualifies(GetParam().score));
     scores.AddEntry("New");
     scores.SaveScores(ini);
-    EXPECT_EQ(folder.Contents(),
-              "[DogOptions]\n1=60\n; note\n[High Scores]\n950 New=\n900 A=\n800 B=\n");
+    EXPECT_EQ(folder.Contents(), GetParam().saved);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScoreSaveAfterAnAdd,
+    ::testing::Values(
+        AddedSaveCase{"OneSection",
+                      "[High Scores]\n; by hand\n812 Ace=\n640 Rookie=\n\n[DogOptions]\n1=60\n",
+                      900,
+                      "; by hand\n\n[DogOptions]\n1=60\n"
+                      "[High Scores]\n900 New=\n812 Ace=\n640 Rookie=\n"},
+        AddedSaveCase{"ASectionPresentTwiceIsMergedIntoOne",
+                      "[High Scores]\n900 A=\n[DogOptions]\n1=60\n[high scores]\n800 B=\n; note\n",
+                      950,
+                      "[DogOptions]\n1=60\n; note\n[High Scores]\n950 New=\n900 A=\n800 B=\n"}),
+    [](const auto& info) { return info.param.name; });
 
 // The save goes to the file in one write; the file it makes is the one an erase followed by
 // one write per line makes.
