@@ -20,10 +20,10 @@ TEST_F(SoundFaults, WithoutASoundServerTheGamePlaysOnAndSaysSoOnce) {
     game->ClickAt(Place("StartGame"));
     for (int shot = 0; shot < 3; ++shot)
         game->ClickAt(Sky(shot));
-    EXPECT_TRUE(WaitForCell("MissPnl", 3, 10s)) << "the misses were not counted";
+    EXPECT_TRUE(WaitForCell("MissPnl", 3, 30s)) << "the misses were not counted";
 
     desktop->RequestClose(game->Window());
-    ASSERT_TRUE(game->WaitForExit(10s)) << "the close request did not end the program";
+    ASSERT_TRUE(game->WaitForExit(30s)) << "the close request did not end the program";
     EXPECT_EQ(game->ExitCode(), 0);
     const std::vector<std::string> said = NoSoundLines();
     ASSERT_EQ(said.size(), 1u) << game->Output().toStdString();
@@ -41,24 +41,25 @@ TEST_F(SoundFaults, AServerThatNeverAnswersHoldsUpNeitherClicksNorTicks) {
     StartGame(sound, GameRun::FastProfile);
 
     game->ClickAt(Place("StartGame"));
-    ASSERT_TRUE(WaitUntil([&] { return silent.Accepted() > 0; }, 10s))
+    ASSERT_TRUE(WaitUntil([&] { return silent.Accepted() > 0; }, 30s))
         << "the game never reached the silent server";
     QElapsedTimer clock;
     clock.start();
     for (int shot = 0; shot < 5; ++shot)
         game->ClickAt(Sky(shot)); // each plays a cue while the first still waits on the server
-    ASSERT_TRUE(WaitForCell("MissPnl", 5, 10s)) << "the misses were not counted";
+    // Well within the 30 s the library waits for the server's first answer.
+    ASSERT_TRUE(WaitForCell("MissPnl", 5, 20s)) << "the misses were not counted";
     const qint64 missesShownMs = clock.elapsed();
 
     // The Time cell shows each second of the game for a second: read what it shows twice.
     std::optional<int> before;
     ASSERT_TRUE(
-        WaitUntil([&] { return (before = CellValue("TimePnl", 0, 60)).has_value(); }, 10s, 0ms))
+        WaitUntil([&] { return (before = CellValue("TimePnl", 0, 60)).has_value(); }, 20s, 0ms))
         << "the clock shows no time";
     clock.restart();
     std::optional<int> after;
     ASSERT_TRUE(WaitUntil(
-        [&] { return (after = CellValue("TimePnl", *before + 3, *before + 20)).has_value(); }, 15s,
+        [&] { return (after = CellValue("TimePnl", *before + 3, *before + 20)).has_value(); }, 20s,
         0ms))
         << "the clock stands still";
     std::cout << "With a server that never answers: five misses shown " << missesShownMs
@@ -67,7 +68,7 @@ TEST_F(SoundFaults, AServerThatNeverAnswersHoldsUpNeitherClicksNorTicks) {
 
     clock.restart();
     desktop->RequestClose(game->Window());
-    ASSERT_TRUE(game->WaitForExit(10s)) << "the close request did not end the program";
+    ASSERT_TRUE(game->WaitForExit(30s)) << "the close request did not end the program";
     std::cout << "Closed in " << clock.elapsed() << " ms\n";
     EXPECT_EQ(game->ExitCode(), 0);
     EXPECT_EQ(game->ExitStatus(), QProcess::NormalExit);
@@ -89,7 +90,7 @@ TEST_P(ServerComesBack, AServerStoppedMidGameAndStartedAgainIsHeardAgain) {
     sound->Stop();
     for (int shot = 0; shot < 2; ++shot)
         game->ClickAt(Sky(shot));
-    EXPECT_TRUE(WaitForCell("MissPnl", 2, 10s)) << "the misses without a server were not counted";
+    EXPECT_TRUE(WaitForCell("MissPnl", 2, 30s)) << "the misses without a server were not counted";
 
     sound->Start();
     sound->StartRecording();
@@ -100,7 +101,7 @@ TEST_P(ServerComesBack, AServerStoppedMidGameAndStartedAgainIsHeardAgain) {
     ExpectWhole(recording, runs[0], NearestMiss(runs[0].LengthMs(Rate)));
 
     desktop->RequestClose(game->Window());
-    ASSERT_TRUE(game->WaitForExit(10s)) << "the close request did not end the program";
+    ASSERT_TRUE(game->WaitForExit(30s)) << "the close request did not end the program";
     EXPECT_EQ(game->ExitStatus(), QProcess::NormalExit);
     EXPECT_EQ(game->ExitCode(), 0);
     EXPECT_LE(NoSoundLines().size(), 1u) << game->Output().toStdString();

@@ -92,18 +92,26 @@ void SoundServer::Start() {
                 QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket_});
     } else {
         // Headless, as a desktop session starts it: a session bus of its own, the graph, the
-        // session manager that links streams to sinks, the PulseAudio service.
+        // session manager that links streams to sinks, the PulseAudio service. What a server
+        // stopped before may have left goes first, so that what is waited for is new.
+        const QString bus = folder_.filePath(QStringLiteral("runtime/bus"));
+        const QString graph = folder_.filePath(QStringLiteral("runtime/pipewire-0"));
+        for (const QString& left : {bus, graph, graph + QStringLiteral(".lock")})
+            QFile::remove(left);
         Daemon(QStringLiteral("dbus-daemon"),
                {QStringLiteral("--session"), QStringLiteral("--nofork"),
                 QStringLiteral("--address=") +
                     environment_.value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"))});
-        const QString bus = folder_.filePath(QStringLiteral("runtime/bus"));
-        if (!WaitUntil([&] { return QFileInfo::exists(bus); }, 15s, 20ms))
+        if (!WaitUntil([&] { return QFileInfo::exists(bus); }, 60s, 20ms))
             throw DesktopError("the sound server's session bus does not start:\n" +
                                Logs().toStdString());
-        for (const char* program : {"pipewire", "wireplumber", "pipewire-pulse"})
+        // The other two give up at once when the graph's socket is not there yet.
+        Daemon(QStringLiteral("pipewire"), {});
+        if (!WaitUntil([&] { return QFileInfo::exists(graph); }, 60s, 20ms))
+            throw DesktopError("the sound server's graph does not start:\n" + Logs().toStdString());
+        for (const char* program : {"wireplumber", "pipewire-pulse"})
             Daemon(QLatin1String(program), {});
-        if (!WaitUntil([&] { return up(QStringLiteral("Server Name")); }, 20s, 100ms))
+        if (!WaitUntil([&] { return up(QStringLiteral("Server Name")); }, 60s, 100ms))
             throw DesktopError("the sound server does not answer:\n" + Logs().toStdString());
         Tool({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
               QStringLiteral("sink_name=varmintix")});
@@ -116,11 +124,11 @@ void SoundServer::Start() {
                              {QStringLiteral("set-default-sink"), QStringLiteral("varmintix")});
                 return choose.waitForFinished(3000) && choose.exitCode() == 0;
             },
-            20s, 100ms);
+            60s, 100ms);
         if (!chosen)
             throw DesktopError("the sound server takes no default sink:\n" + Logs().toStdString());
     }
-    if (!WaitUntil([&] { return up(QStringLiteral("Default Sink: varmintix")); }, 20s, 100ms))
+    if (!WaitUntil([&] { return up(QStringLiteral("Default Sink: varmintix")); }, 60s, 100ms))
         throw DesktopError(std::string("the sound server cannot start:\n") + Logs().toStdString());
 }
 
@@ -151,7 +159,7 @@ void SoundServer::StartRecording() {
                      QStringLiteral("--channels=1")});
     if (!recorder_.waitForStarted(5000))
         throw DesktopError("parec does not start: " + recorder_.errorString().toStdString());
-    if (!WaitUntil([&] { return QFileInfo(file).size() > 0; }, 20s, 20ms))
+    if (!WaitUntil([&] { return QFileInfo(file).size() > 0; }, 60s, 20ms))
         throw DesktopError("the recording of the sound server stays empty");
     recordingFile_.setFileName(file);
     if (!recordingFile_.open(QIODevice::ReadOnly))
