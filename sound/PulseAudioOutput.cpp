@@ -23,10 +23,13 @@ public:
                 static_cast<CueMailbox*>(box)->Drain();
             },
             &mailbox);
+        if (!wake_) {
+            pa.pa_mainloop_free(loop_);
+            throw std::runtime_error("the sound library's main loop cannot watch for cues");
+        }
     }
     ~MainLoop() {
-        if (wake_)
-            api_->io_free(wake_);
+        api_->io_free(wake_);
         pa_.pa_mainloop_free(loop_);
     }
     MainLoop(const MainLoop&) = delete;
