@@ -1,10 +1,8 @@
 #include "Assets.h"
 #include "GameApplication.h"
+#include "MachinePorts.h"
 #include "Platform.h"
 #include "ProfileLocation.h"
-#include "PulseAudioOutput.h"
-#include "QtEventPump.h"
-#include "SystemPorts.h"
 #include "VorlanDogUnit.h"
 #include "WindowFrame.h"
 
@@ -16,19 +14,14 @@ int main(int argc, char* argv[]) {
     // Ties the window to the menu entry, whose icon and name the desktop then shows for it.
     QGuiApplication::setDesktopFileName(QStringLiteral(VARMINTIX_APP_ID));
 
-    // The machine's clock, a Mersenne Twister, the nested event loop as the pacing wait, and
-    // the sound server.
-    varmintix::SteadyClock clock;
-    varmintix::UniformRandom random;
-    varmintix::QtEventPump pump(clock);
-    varmintix::PulseAudioOutput sound;
+    varmintix::MachinePorts ports;
 
     varmintix::WindowSetup setup;
     setup.fontFamily = varmintix::assets::LoadEmbeddedFont();
     setup.profile = varmintix::GameProfile();
     // Lives until the event loop has ended: a tick may still be running when the close
     // request is handled inside its pacing wait.
-    varmintix::TVorlanDogWindow VorlanDogWindow({clock, random, pump, sound}, std::move(setup));
+    varmintix::TVorlanDogWindow VorlanDogWindow(ports.Window(), std::move(setup));
     // On Wayland the game draws its own frame: Qt's would offer to maximise and resize it.
     std::optional<varmintix::TWindowFrame> frame;
     if (varmintix::OnWayland())

@@ -2,13 +2,10 @@
 
 #include "Assets.h"
 #include "BitBtn.h"
-#include "Probe.h"
-#include "PulseAudioOutput.h"
-#include "QtEventPump.h"
-#include "SystemPorts.h"
-#include "VorlanDogUnit.h"
-
 #include "GameApplication.h"
+#include "MachinePorts.h"
+#include "Probe.h"
+#include "VorlanDogUnit.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -17,15 +14,12 @@ int main(int argc, char* argv[]) {
     varmintix::GameApplication app(argc, argv);
     const auto args = varmintix::bench::ParseProbeArgs(argc, argv);
     QApplication::setWindowIcon(varmintix::assets::MainIcon());
-    varmintix::SteadyClock clock;
-    varmintix::UniformRandom random;
-    varmintix::QtEventPump pump(clock);
-    varmintix::PulseAudioOutput sound;
+    varmintix::MachinePorts ports;
     varmintix::WindowSetup setup;
     setup.fontFamily = varmintix::assets::LoadEmbeddedFont();
     if (!args.profile.isEmpty())
         setup.profile = varmintix::IniFile::At(args.profile);
-    varmintix::TVorlanDogWindow window({clock, random, pump, sound}, std::move(setup));
+    varmintix::TVorlanDogWindow window(ports.Window(), std::move(setup));
     return varmintix::bench::RunProbe(window, *window.Timer1, args, [&] {
         // A colony big enough that the game outlasts the measurement.
         window.Options().Field(varmintix::GameOptions::NumDogsOption).SetValue(100);
