@@ -41,21 +41,18 @@ TWindowFrame::TWindowFrame(QWidget& client)
     setAttribute(Qt::WA_OpaquePaintEvent);
 
     client.setParent(this, Qt::Widget);
-    client.move(BorderWidth, BorderWidth + CaptionHeight);
-    setFixedSize(client.width() + 2 * BorderWidth,
-                 client.height() + 2 * BorderWidth + CaptionHeight);
     setFocusProxy(&client);
 
     auto* closeBox = new TBitBtn(this);
     closeBox->setObjectName(QStringLiteral("CloseBox"));
     closeBox->SetGlyph(CrossGlyph());
     closeBox->setFocusPolicy(Qt::NoFocus);
-    const QRect caption = CaptionRect();
-    closeBox->setGeometry(caption.right() - 2 - CloseBoxWidth + 1,
-                          caption.top() + (caption.height() - CloseBoxHeight) / 2, CloseBoxWidth,
-                          CloseBoxHeight);
+    closeBox->resize(CloseBoxWidth, CloseBoxHeight);
     connect(closeBox, &QPushButton::clicked, this, &QWidget::close);
     closeBox_ = closeBox;
+
+    resize(client.width() + 2 * BorderWidth, client.height() + 2 * BorderWidth + CaptionHeight);
+    Arrange();
     client.show();
 }
 
@@ -108,6 +105,29 @@ void TWindowFrame::mousePressEvent(QMouseEvent* event) {
 void TWindowFrame::mouseDoubleClickEvent(QMouseEvent* event) {
     // A double click on a caption maximises elsewhere; this window keeps its size.
     event->accept();
+}
+
+void TWindowFrame::resizeEvent(QResizeEvent*) {
+    Arrange();
+}
+
+QPoint TWindowFrame::ClientPlace(QSize frame, QSize client) {
+    const QSize room(frame.width() - 2 * BorderWidth,
+                     frame.height() - 2 * BorderWidth - CaptionHeight);
+    // Even margins: at an even scale Qt lays the checker of a dotted focus frame from the
+    // window's corner, so an odd shift would change the game's dots. A small frame keeps the
+    // playfield's corner in sight.
+    const auto margin = [](int space, int needed) { return qMax(0, (space - needed) / 2) & ~1; };
+    return {BorderWidth + margin(room.width(), client.width()),
+            BorderWidth + CaptionHeight + margin(room.height(), client.height())};
+}
+
+void TWindowFrame::Arrange() {
+    const QRect caption = CaptionRect();
+    closeBox_->move(caption.right() - 2 - CloseBoxWidth + 1,
+                    caption.top() + (caption.height() - CloseBoxHeight) / 2);
+    if (client_)
+        client_->move(ClientPlace(size(), client_->size()));
 }
 
 void TWindowFrame::closeEvent(QCloseEvent* event) {

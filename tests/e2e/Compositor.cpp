@@ -22,9 +22,10 @@ Compositor::Compositor(int scale, Shell shell) : probe_(std::make_unique<QLocalS
     EndWithThisProcess(server_);
     server_.start(QStringLiteral("weston"),
                   {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--use-pixman"),
-                   QStringLiteral("--socket=varmintix-test"), QStringLiteral("--width=1024"),
-                   QStringLiteral("--height=768"), QStringLiteral("--scale=%1").arg(scale),
-                   QStringLiteral("--idle-time=0"),
+                   QStringLiteral("--socket=varmintix-test"),
+                   QStringLiteral("--width=%1").arg(OutputSize.width()),
+                   QStringLiteral("--height=%1").arg(OutputSize.height()),
+                   QStringLiteral("--scale=%1").arg(scale), QStringLiteral("--idle-time=0"),
                    shell == Shell::Kiosk ? QStringLiteral("--shell=kiosk-shell.so")
                                          : QStringLiteral("--shell=desktop-shell.so"),
                    QStringLiteral("--modules=" VARMINTIX_WESTON_PROBE)});
@@ -119,6 +120,22 @@ std::optional<PointerPicture> Compositor::Pointer() {
                           words[7].toInt()};
 }
 
+QImage Compositor::Picture(const QString& title) {
+    const QString file = runtime_.filePath(QStringLiteral("picture"));
+    const QStringList words = Ask(QStringLiteral("picture %1 %2").arg(file, title)).split(u' ');
+    QFile pixels(file);
+    if (words.size() != 3 || !pixels.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = pixels.readAll();
+    const int width = words[1].toInt();
+    const int height = words[2].toInt();
+    if (bytes.size() != qsizetype(width) * height * 4)
+        return {};
+    return QImage(reinterpret_cast<const uchar*>(bytes.constData()), width, height, width * 4,
+                  QImage::Format_RGBA8888)
+        .convertToFormat(QImage::Format_RGB32);
+}
+
 void Compositor::MoveTo(QPoint place) {
     Ask(QStringLiteral("move %1 %2").arg(place.x()).arg(place.y()));
 }
@@ -127,6 +144,13 @@ void Compositor::ClickAt(QPoint place) {
     MoveTo(place);
     Ask(QStringLiteral("press"));
     Ask(QStringLiteral("release"));
+}
+
+void Compositor::PressKeys(std::initializer_list<int> keys) {
+    QString line = QStringLiteral("keys");
+    for (const int key : keys)
+        line += QStringLiteral(" %1").arg(key);
+    Ask(line);
 }
 
 } // namespace varmintix::e2e

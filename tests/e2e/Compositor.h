@@ -5,11 +5,13 @@
 
 #include "Desktop.h"
 
+#include <QImage>
 #include <QProcess>
 #include <QRect>
 #include <QString>
 #include <QTemporaryDir>
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -35,6 +37,8 @@ struct PointerPicture {
 class Compositor {
 public:
     enum class Shell { Desktop, Kiosk }; // kiosk: every toplevel full screen
+    // Its one output, in its units (a headless weston makes the buffer scale times larger).
+    static constexpr QSize OutputSize{1024, 768};
     explicit Compositor(int scale = 1, Shell shell = Shell::Desktop);
     ~Compositor();
     Compositor(const Compositor&) = delete;
@@ -48,8 +52,12 @@ public:
     // The toplevel with this title, waiting for it.
     Toplevel FindWindow(const QString& title, std::chrono::milliseconds timeout);
     std::optional<PointerPicture> Pointer();
+    // What the toplevel with this title shows, in its buffer's pixels; null when there is none.
+    QImage Picture(const QString& title);
     void MoveTo(QPoint place);
     void ClickAt(QPoint place);
+    // Presses the keys (evdev codes) in turn and lets them go in reverse, as a chord.
+    void PressKeys(std::initializer_list<int> keys);
 
 private:
     QString Ask(const QString& line);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <linux/input-event-codes.h>
+
 #include <optional>
 
 namespace varmintix::e2e {
@@ -19,6 +21,11 @@ using namespace std::chrono_literals;
 
 // One shot in the gun: the second click on the landscape finds it empty.
 constexpr char OneShotProfile[] = "[DogOptions]\n3=1\n";
+
+constexpr QSize ClientSize(516, 506);
+const QSize NormalFrame =
+    ClientSize + QSize(2 * TWindowFrame::BorderWidth,
+                       2 * TWindowFrame::BorderWidth + TWindowFrame::CaptionHeight);
 
 // The real program, copied into a folder of its own, on the compositor.
 class WaylandGame {
@@ -55,12 +62,12 @@ public:
         }
     }
 
+    static QRect ClientIn(QSize frame) {
+        return {TWindowFrame::ClientPlace(frame, ClientSize), ClientSize};
+    }
     // A place of the game's own client area on the output.
     QPoint OnOutput(QPoint inClient) const {
-        return window.frame.topLeft() +
-               QPoint(TWindowFrame::BorderWidth,
-                      TWindowFrame::BorderWidth + TWindowFrame::CaptionHeight) +
-               inClient;
+        return window.frame.topLeft() + ClientIn(window.frame.size()).topLeft() + inClient;
     }
     QPoint CloseBox() const {
         return window.frame.topLeft() +
@@ -135,6 +142,16 @@ protected:
             EXPECT_TRUE(saved.contains(line)) << line << " not saved in:\n" << saved.toStdString();
     }
 
+    // The client area of a picture of the window shows the game as it draws itself.
+    void ExpectTheGamesLook(const QImage& client) {
+        const QImage expected = reference.Render();
+        for (const char* part : {"BackGround", "StartGame", "StatsPnl", "SleepPnl"})
+            EXPECT_EQ(DifferentPixels(client.copy(reference.PlaceOf(part)),
+                                      expected.copy(reference.PlaceOf(part))),
+                      0)
+                << part << " is not drawn where and as the game draws it";
+    }
+
     ReferenceLook reference;
 };
 
@@ -143,9 +160,7 @@ TEST_F(Wayland, TheWindowOpensInTheGamesFrameAndEachCursorModeShowsItsPictureAtT
         SCOPED_TRACE(::testing::Message() << "output scale " << scale);
         Compositor compositor(scale);
         WaylandGame game(compositor);
-        EXPECT_EQ(game.window.frame.size(),
-                  QSize(516 + 2 * TWindowFrame::BorderWidth,
-                        506 + 2 * TWindowFrame::BorderWidth + TWindowFrame::CaptionHeight));
+        EXPECT_EQ(game.window.frame.size(), NormalFrame);
         EXPECT_FALSE(game.window.maximized);
 
         const QPoint landscape =
@@ -172,32 +187,106 @@ TEST_F(Wayland, TheWindowOpensInTheGamesFrameAndEachCursorModeShowsItsPictureAtT
     }
 }
 
-// A compositor whose shell puts every window full screen: the game keeps its size, plays, and
-// closes as usual.
+// A compositor whose shell puts every window full screen: the frame fills the output, the game
+// keeps its size in the middle of it, plays, and closes as usual.
 TEST_F(Wayland, AFullScreenRequestOfTheCompositorLeavesTheGameAtItsSize) {
     Compositor compositor(1, Compositor::Shell::Kiosk);
     WaylandGame game(compositor);
-    const QSize size(516 + 2 * TWindowFrame::BorderWidth,
-                     506 + 2 * TWindowFrame::BorderWidth + TWindowFrame::CaptionHeight);
+    const QSize output = Compositor::OutputSize;
     EXPECT_TRUE(WaitUntil(
         [&] {
-            const Toplevel now = compositor.FindWindow(QStringLiteral("Varmintix"), 5s);
-            game.window = now;
-            return now.fullscreen;
+            game.window = compositor.FindWindow(QStringLiteral("Varmintix"), 5s);
+            return game.window.fullscreen && game.window.frame.size() == output;
         },
         20s))
         << "the shell did not put the window full screen";
-    EXPECT_EQ(game.window.frame.size(), size);
+    QImage shown;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            shown = compositor.Picture(QStringLiteral("Varmintix"));
+            return shown.size() == output;
+        },
+        20s));
+    ExpectTheGamesLook(shown.copy(WaylandGame::ClientIn(output)));
 
     compositor.ClickAt(game.OnOutput(reference.PlaceOf("StartGame").center()));
     EXPECT_TRUE(ShowsCursor(
         compositor, game.OnOutput(reference.PlaceOf("BackGround").topLeft() + QPoint(40, 40)),
         "SIGHT", 1))
         << "the game does not play";
-    EXPECT_EQ(compositor.FindWindow(QStringLiteral("Varmintix"), 5s).frame.size(), size);
 
     CloseAndExpectTheProfileSaved(compositor, game);
     ExpectNoProtocolTrouble(game.Output());
+}
+
+// Weston's desktop shell maximises the window that has the keyboard on Super+Shift+M, and gives
+// it its own size back on the same keys. The game stays as it is, centred in the larger frame.
+TEST_F(Wayland, AMaximiseOfTheCompositorLeavesTheGameAsItIsAndItsOwnSizeComesBack) {
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE(::testing::Message() << "output scale " << scale);
+        Compositor compositor(scale);
+        WaylandGame game(compositor);
+        const QPoint place = game.window.frame.topLeft();
+        const auto maximise = [&] { compositor.PressKeys({KEY_LEFTMETA, KEY_LEFTSHIFT, KEY_M}); };
+        const auto waitForWindow = [&](bool maximized) {
+            return WaitUntil(
+                [&] {
+                    game.window = compositor.FindWindow(QStringLiteral("Varmintix"), 5s);
+                    return game.window.maximized == maximized &&
+                           (game.window.frame.size() == NormalFrame) != maximized;
+                },
+                20s);
+        };
+        // What the window shows once it has been drawn at its new size, in buffer pixels.
+        const auto picture = [&] {
+            QImage shown;
+            WaitUntil(
+                [&] {
+                    shown = compositor.Picture(QStringLiteral("Varmintix"));
+                    return shown.size() == game.window.frame.size() * scale;
+                },
+                20s);
+            return shown;
+        };
+        const auto inPixels = [&](QRect inUnits) {
+            return QRect(inUnits.topLeft() * scale, inUnits.size() * scale);
+        };
+        const auto clientOf = [&](const QImage& shown) {
+            return shown.copy(inPixels(WaylandGame::ClientIn(shown.size() / scale)));
+        };
+        // The keyboard comes with a click on the landscape, where it changes nothing between
+        // games.
+        compositor.ClickAt(
+            game.OnOutput(reference.PlaceOf("BackGround").topLeft() + QPoint(40, 40)));
+
+        maximise();
+        ASSERT_TRUE(waitForWindow(true))
+            << "weston did not maximise the window; the game printed:\n"
+            << game.Output().toStdString();
+        EXPECT_GT(game.window.frame.width(), NormalFrame.width());
+        EXPECT_GT(game.window.frame.height(), NormalFrame.height());
+        const QImage maximized = picture();
+
+        maximise();
+        ASSERT_TRUE(waitForWindow(false)) << "the window did not get its own size back";
+        EXPECT_EQ(game.window.frame.topLeft(), place) << "nor its place";
+        const QImage normal = picture();
+        EXPECT_EQ(clientOf(maximized), clientOf(normal))
+            << "the game is not shown as it is, centred in the maximised frame";
+        if (scale == 1)
+            ExpectTheGamesLook(clientOf(normal));
+        // Either way the frame is the game's: the caption runs along its top, the title at one
+        // end and the close box at the other.
+        const QRect title =
+            inPixels({0, 0, 100, TWindowFrame::BorderWidth + TWindowFrame::CaptionHeight});
+        EXPECT_EQ(maximized.copy(title), normal.copy(title)) << "no title";
+        EXPECT_EQ(maximized.copy(title.translated(maximized.width() - title.width(), 0)),
+                  normal.copy(title.translated(normal.width() - title.width(), 0)))
+            << "no close box at the end of the caption";
+
+        CloseAndExpectTheProfileSaved(compositor, game);
+        ExpectNoProtocolTrouble(game.Output());
+    }
 }
 
 } // namespace

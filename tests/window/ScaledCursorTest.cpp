@@ -54,14 +54,6 @@ TEST(ScaledCursor, WaylandGetsAPictureWithItsRatioAndX11OneInScreenPixels) {
     EXPECT_EQ(x11.hotSpot(), QPoint(30, 30));
 }
 
-// Run at 1x, and by CTest again on screens that each round to a scale of 2 (VARMINTIX_TEST_SCREEN).
-class AtScreenScale : public WindowTest {
-protected:
-    static int ExpectedScale() {
-        return qEnvironmentVariableIsSet("VARMINTIX_TEST_SCREEN") ? 2 : 1;
-    }
-};
-
 TEST_F(AtScreenScale, TheWindowRunsAtAWholeRatioWithItsSizeInWindowUnits) {
     EXPECT_EQ(window->devicePixelRatioF(), ExpectedScale());
     EXPECT_EQ(window->size(), QSize(516, 506));

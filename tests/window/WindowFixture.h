@@ -214,6 +214,14 @@ protected:
     std::unique_ptr<TVorlanDogWindow> window;
 };
 
+// Run at 1x, and by CTest again on screens that each round to a scale of 2 (VARMINTIX_TEST_SCREEN).
+class AtScreenScale : public WindowTest {
+protected:
+    static int ExpectedScale() {
+        return qEnvironmentVariableIsSet("VARMINTIX_TEST_SCREEN") ? 2 : 1;
+    }
+};
+
 inline bool SameCursor(const QCursor& a, const QCursor& b) {
     if (a.shape() != b.shape())
         return false;

@@ -7,6 +7,8 @@
 //   cursor            the pointer's picture: "cursor W H HX HY BW BH INKED" (surface size,
 //                     hot spot, buffer size, pixels not fully clear) or "cursor none"
 //   windows           "window TITLE|X Y W H MAX FULL;" for every toplevel on the output
+//   picture FILE TITLE the pixels of that toplevel's surface written to FILE (RGBA, row after
+//                     row) -> "picture W H", the size of its buffer, or "picture none"
 extern "C" {
 #include <libweston-desktop/libweston-desktop.h>
 #include <libweston/libweston.h>
@@ -17,6 +19,7 @@ extern "C" {
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -98,6 +101,39 @@ std::string Windows() {
     return out.str();
 }
 
+weston_surface* ToplevelTitled(const std::string& title) {
+    weston_view* view;
+    wl_list_for_each(view, &probe.compositor->view_list, link) {
+        if (!weston_surface_is_desktop_surface(view->surface))
+            continue;
+        const char* named =
+            weston_desktop_surface_get_title(weston_surface_get_desktop_surface(view->surface));
+        if (named && title == named)
+            return view->surface;
+    }
+    return nullptr;
+}
+
+std::string Picture(const std::string& file, const std::string& title) {
+    weston_surface* surface = ToplevelTitled(title);
+    int width = 0, height = 0;
+    if (surface)
+        weston_surface_get_content_size(surface, &width, &height);
+    if (width <= 0 || height <= 0)
+        return "picture none";
+    std::string pixels(size_t(width) * size_t(height) * 4, '\0');
+    if (weston_surface_copy_content(surface, pixels.data(), pixels.size(), 0, 0, width, height) !=
+        0)
+        return "picture none";
+    FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out)
+        return "picture none";
+    const bool written = std::fwrite(pixels.data(), 1, pixels.size(), out) == pixels.size();
+    if (std::fclose(out) != 0 || !written)
+        return "picture none";
+    return "picture " + std::to_string(width) + ' ' + std::to_string(height);
+}
+
 std::string Answer(const std::string& line) {
     std::istringstream in(line);
     std::string command;
@@ -133,6 +169,12 @@ std::string Answer(const std::string& line) {
         return Cursor();
     if (command == "windows")
         return Windows();
+    if (command == "picture") {
+        std::string file, title;
+        in >> file;
+        std::getline(in >> std::ws, title);
+        return Picture(file, title);
+    }
     return "error: unknown command " + command;
 }
 
