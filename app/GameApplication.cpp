@@ -5,6 +5,10 @@
 #include <QList>
 #include <QString>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -64,6 +68,15 @@ QByteArray NoDisplayLine(const QByteArray& display, const QByteArray& waylandDis
     };
     return "varmintix: cannot open the display (" + told("DISPLAY", display) + ", " +
            told("WAYLAND_DISPLAY", waylandDisplay) + ')';
+}
+
+void EndProgramNow(int status) {
+    std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+    // The end-of-process check that std::_Exit skips.
+    __lsan_do_leak_check();
+#endif
+    std::_Exit(status);
 }
 
 GameApplication::GameApplication(int argc, char** argv) {

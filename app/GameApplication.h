@@ -15,6 +15,13 @@ QByteArray WholeScaleFactors(const QByteArray& setting);
 // The one line said when no display can be opened.
 QByteArray NoDisplayLine(const QByteArray& display, const QByteArray& waylandDisplay);
 
+// Ends the program with `status` at once, without the QApplication's teardown, after a leak
+// check when built with the sanitizers. For Wayland, where Qt 6.4's teardown waits for one of
+// its Wayland event threads, which can be left waiting in wl_display_read_events for good: on a
+// busy machine one close in five left the program hanging there, its window gone. Call it only
+// once everything of the game, its profile saved, is gone.
+[[noreturn]] void EndProgramNow(int status);
+
 // The program's QApplication, made the way the game needs it:
 // - Qt sees only the program's name: the game has no command line, and Qt's own options
 //   (-reverse, -style, -platform, ...) would change how it looks or where it shows.

@@ -8,8 +8,11 @@
 
 #include <optional>
 
-int main(int argc, char* argv[]) {
-    varmintix::GameApplication app(argc, argv);
+namespace {
+
+// The game from its window's opening to the end of the event loop; everything of it is gone
+// when this returns.
+int Play(varmintix::GameApplication& app) {
     QApplication::setWindowIcon(varmintix::assets::MainIcon());
     // Ties the window to the menu entry, whose icon and name the desktop then shows for it.
     QGuiApplication::setDesktopFileName(QStringLiteral(VARMINTIX_APP_ID));
@@ -31,4 +34,14 @@ int main(int argc, char* argv[]) {
     else
         VorlanDogWindow.show();
     return app.Exec();
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    varmintix::GameApplication app(argc, argv);
+    const int status = Play(app);
+    if (varmintix::OnWayland())
+        varmintix::EndProgramNow(status);
+    return status;
 }

@@ -134,7 +134,8 @@ protected:
     // Closes the game with its close box and checks that it saved its options on the way out.
     static void CloseAndExpectTheProfileSaved(Compositor& compositor, WaylandGame& game) {
         compositor.ClickAt(game.CloseBox());
-        ASSERT_TRUE(game.WaitForExit(20s)) << "the close box did not end the program";
+        ASSERT_TRUE(game.WaitForExit(20s)) << "the close box did not end the program:\n"
+                                           << game.Output().toStdString();
         EXPECT_EQ(game.ExitStatus(), QProcess::NormalExit);
         EXPECT_EQ(game.ExitCode(), 0);
         const QByteArray saved = game.Profile();
