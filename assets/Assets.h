@@ -4,6 +4,8 @@
 // icon need a running QGuiApplication; without one, as for a name that
 // matches nothing, they throw AssetError.
 
+#include "GameTypes.h"
+
 #include <QByteArrayView>
 #include <QIcon>
 #include <QImage>
@@ -23,9 +25,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The names of the embedded sounds and cursors.
+// The names of the embedded sounds (the cues the rules play) and cursors.
 inline constexpr std::array<std::string_view, 8> SoundCueNames = {
-    "HEREDOG", "DEADDOG", "WIN", "DOG1", "DOG2", "DOG3", "DOG4", "EMPTY"};
+    cue::HereDog,   cue::DeadDog,   cue::Win,       cue::Misses[0],
+    cue::Misses[1], cue::Misses[2], cue::Misses[3], cue::Empty};
 inline constexpr std::string_view SightCursorName = "SIGHT";
 inline constexpr std::string_view ReloadCursorName = "RELOAD";
 inline constexpr std::array<std::string_view, 2> CursorNames = {SightCursorName, ReloadCursorName};

@@ -13,22 +13,24 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace {
 
+namespace cue = varmintix::cue;
 using varmintix::assets::AssetError;
 using varmintix::assets::Sound;
 using varmintix::assets::WavePcm;
 
 struct Cue {
-    const char* name;
+    std::string_view name;
     double seconds;
 };
 
 // The cues and their lengths as the game's sound table gives them.
 constexpr Cue Cues[] = {
-    {"HEREDOG", 0.61}, {"DEADDOG", 0.79}, {"WIN", 0.47},  {"DOG1", 0.36},
-    {"DOG2", 0.65},    {"DOG3", 0.58},    {"DOG4", 0.62}, {"EMPTY", 0.16},
+    {cue::HereDog, 0.61},   {cue::DeadDog, 0.79},   {cue::Win, 0.47},       {cue::Misses[0], 0.36},
+    {cue::Misses[1], 0.65}, {cue::Misses[2], 0.58}, {cue::Misses[3], 0.62}, {cue::Empty, 0.16},
 };
 
 uint32_t Le16(const char* p) {
@@ -89,7 +91,7 @@ TEST_P(EmbeddedSound, StartsAndEndsOnSilenceWithoutClippingAndIsAudible) {
 }
 
 TEST_P(EmbeddedSound, IsFoundInAnyLetterCaseAsAViewOnTheResource) {
-    const std::string upper = GetParam().name;
+    const std::string upper(GetParam().name);
     std::string lower, mixed;
     for (size_t i = 0; i < upper.size(); ++i) {
         lower += char(std::tolower(uint8_t(upper[i])));

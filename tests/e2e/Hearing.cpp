@@ -20,10 +20,11 @@ std::string Describe(const std::vector<SoundRun>& runs) {
     return text.str();
 }
 
-const char* NearestMiss(double heardMs) {
-    return *std::min_element(MissCues.begin(), MissCues.end(), [&](const char* a, const char* b) {
-        return std::abs(AudibleMs(a, Rate) - heardMs) < std::abs(AudibleMs(b, Rate) - heardMs);
-    });
+std::string_view NearestMiss(double heardMs) {
+    return *std::min_element(
+        cue::Misses.begin(), cue::Misses.end(), [&](std::string_view a, std::string_view b) {
+            return std::abs(AudibleMs(a, Rate) - heardMs) < std::abs(AudibleMs(b, Rate) - heardMs);
+        });
 }
 
 qsizetype Lead(const std::vector<int16_t>& cue) {
@@ -34,7 +35,7 @@ bool HeardCue::Whole() const {
     return std::abs(heardMs - cueMs) <= MaxLengthError && fit.correlation > MinCorrelation;
 }
 
-HeardCue Hear(const std::vector<int16_t>& recording, const SoundRun& run, const char* cue) {
+HeardCue Hear(const std::vector<int16_t>& recording, const SoundRun& run, std::string_view cue) {
     const std::vector<int16_t> played = CueSamples(cue);
     const qsizetype start = run.first - Lead(played);
     const Fit fit = BestFit(recording, played, start - Samples(5ms), start + Samples(5ms));
@@ -42,8 +43,8 @@ HeardCue Hear(const std::vector<int16_t>& recording, const SoundRun& run, const 
             Span{qsizetype(fit.at), qsizetype(fit.at) + qsizetype(played.size())}};
 }
 
-Span ExpectWhole(const std::vector<int16_t>& recording, const SoundRun& run, const char* cue) {
-    SCOPED_TRACE(cue);
+Span ExpectWhole(const std::vector<int16_t>& recording, const SoundRun& run, std::string_view cue) {
+    SCOPED_TRACE(std::string(cue));
     const HeardCue heard = Hear(recording, run, cue);
     EXPECT_NEAR(heard.heardMs, heard.cueMs, MaxLengthError);
     EXPECT_GT(heard.fit.correlation, MinCorrelation) << "what was heard is not the cue";

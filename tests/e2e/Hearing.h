@@ -5,6 +5,7 @@
 
 #include "Desktop.h"
 #include "GameRun.h"
+#include "GameTypes.h"
 #include "ReferenceLook.h"
 #include "SoundRuns.h"
 #include "SoundServer.h"
@@ -20,12 +21,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace varmintix::e2e {
 
 constexpr int Rate = SoundServer::RecordingRate;
-constexpr std::array<const char*, 4> MissCues{"DOG1", "DOG2", "DOG3", "DOG4"};
 // A cue heard whole is as long as it is, within this many milliseconds, and sounds like it:
 // its samples correlate with the recording by more than this (the resamplers of a server
 // take off a little, a different sound or a hole takes much more).
@@ -35,7 +36,7 @@ constexpr double MinCorrelation = 0.95;
 qsizetype Samples(std::chrono::milliseconds ms);
 std::string Describe(const std::vector<SoundRun>& runs);
 // The miss cue whose length is nearest to what was heard.
-const char* NearestMiss(double heardMs);
+std::string_view NearestMiss(double heardMs);
 
 // The first sample of a cue that is not silent.
 qsizetype Lead(const std::vector<int16_t>& cue);
@@ -55,10 +56,10 @@ struct HeardCue {
     // As long as the cue, within 15 ms, and its very sound.
     bool Whole() const;
 };
-HeardCue Hear(const std::vector<int16_t>& recording, const SoundRun& run, const char* cue);
+HeardCue Hear(const std::vector<int16_t>& recording, const SoundRun& run, std::string_view cue);
 
 // Expects the cue heard whole; returns where it lies.
-Span ExpectWhole(const std::vector<int16_t>& recording, const SoundRun& run, const char* cue);
+Span ExpectWhole(const std::vector<int16_t>& recording, const SoundRun& run, std::string_view cue);
 
 // The real program on a desktop of its own, and the reference of how it looks.
 class GameWithSound : public ::testing::Test {

@@ -13,7 +13,7 @@ using namespace std::chrono_literals;
 // whole at the stretch's end, the miss heard from the stretch's start until the click, and
 // nothing of it under the click from 20 ms on. Returns where the two lie.
 Span ExpectMissCutByClick(const std::vector<int16_t>& recording, const SoundRun& cut) {
-    const std::vector<int16_t> click = CueSamples("EMPTY");
+    const std::vector<int16_t> click = CueSamples(cue::Empty);
     const qsizetype clickEnd = FindRuns(click, Rate).back().last;
     const qsizetype nominal = cut.last - clickEnd;
     const Fit clickFit =
@@ -24,9 +24,9 @@ Span ExpectMissCutByClick(const std::vector<int16_t>& recording, const SoundRun&
         << "the miss was hardly heard before the click";
 
     // Which miss it was, by how well each fits until 20 ms before the click.
-    const char* missCue = nullptr;
+    std::string_view missCue;
     Fit missFit;
-    for (const char* candidate : MissCues) {
+    for (std::string_view candidate : cue::Misses) {
         const std::vector<int16_t> miss = CueSamples(candidate);
         const qsizetype start = cut.first - Lead(miss);
         const auto until = qsizetype(clickAt) - Samples(20ms) - start;
@@ -114,13 +114,13 @@ TEST_P(RealSound, AShortGameIsHeardCueByCueWithSilenceBetween) {
     std::cout << "Stretches of sound heard on " << NameOf(GetParam()) << ":\n" << Describe(runs);
     ASSERT_EQ(runs.size(), size_t(4 + dogs));
 
-    std::vector<Span> cues{ExpectWhole(recording, runs[0], "HEREDOG"),
+    std::vector<Span> cues{ExpectWhole(recording, runs[0], cue::HereDog),
                            ExpectWhole(recording, runs[1], NearestMiss(runs[1].LengthMs(Rate))),
                            ExpectMissCutByClick(recording, runs[2]),
-                           ExpectWhole(recording, runs[3], "EMPTY")};
+                           ExpectWhole(recording, runs[3], cue::Empty)};
     for (int hit = 1; hit <= dogs; ++hit)
         cues.push_back(
-            ExpectWhole(recording, runs[size_t(3 + hit)], hit < dogs ? "DEADDOG" : "WIN"));
+            ExpectWhole(recording, runs[size_t(3 + hit)], hit < dogs ? cue::DeadDog : cue::Win));
     ExpectSilenceOutside(recording, cues);
     EXPECT_GE(qsizetype(recording.size()) - cues.back().last, Samples(2000ms));
 }

@@ -58,7 +58,7 @@ TEST_P(SoundUnderLoad, TwentyCuesWithABusyLoopPerCoreAreEachHeardWhole) {
     int whole = 0;
     for (int shot = 1; shot <= cues; ++shot) {
         const SoundRun& run = runs[size_t(shot)];
-        const char* cue = NearestMiss(run.LengthMs(Rate));
+        const std::string_view cue = NearestMiss(run.LengthMs(Rate));
         const HeardCue heard = Hear(recording, run, cue);
         whole += heard.Whole();
         EXPECT_TRUE(heard.Whole())

@@ -23,12 +23,12 @@ std::vector<SoundRun> FindRuns(std::span<const int16_t> samples, int rate, doubl
     return runs;
 }
 
-std::vector<int16_t> CueSamples(const char* name) {
+std::vector<int16_t> CueSamples(std::string_view name) {
     WidenedCues widened;
     return widened.Of(assets::WavePcm(assets::Sound(name)))->samples;
 }
 
-double AudibleMs(const char* name, int rate) {
+double AudibleMs(std::string_view name, int rate) {
     const std::vector<int16_t> cue = CueSamples(name);
     const std::vector<SoundRun> runs = FindRuns(cue, rate);
     return runs.empty() ? 0 : 1000.0 * double(runs.back().last - runs.front().first) / rate;

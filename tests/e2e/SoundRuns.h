@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace varmintix::e2e {
@@ -27,8 +28,8 @@ struct SoundRun {
 std::vector<SoundRun> FindRuns(std::span<const int16_t> samples, int rate, double mergeGapMs = 150);
 
 // The embedded cue as the game hands it to the sound server, and how long it sounds.
-std::vector<int16_t> CueSamples(const char* name);
-double AudibleMs(const char* name, int rate);
+std::vector<int16_t> CueSamples(std::string_view name);
+double AudibleMs(std::string_view name, int rate);
 
 // Where a cue lies in a recording: the sample at which it starts, to a quarter of a sample (a
 // server's resampler may delay it by a fraction), and how well it fits there: the normalised

@@ -1,4 +1,5 @@
 #include "PulseAudioOutput.h"
+#include "GameTypes.h"
 #include "SilentSoundServer.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -17,7 +19,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-assets::PcmView Cue(const char* name) {
+assets::PcmView Cue(std::string_view name) {
     return assets::WavePcm(assets::Sound(name));
 }
 
@@ -73,7 +75,7 @@ TEST(PulseAudioOutput, WithoutAServerSaysSoInTheGamesWords) {
     ServerAddress none("unix:/nonexistent/varmintix-test.sock");
     Said said;
     PulseAudioOutput output({"libpulse.so.0", said.Sink()});
-    output.Play(Cue("HEREDOG"));
+    output.Play(Cue(cue::HereDog));
     ASSERT_TRUE(said.Wait(10s));
     EXPECT_EQ(said.Lines()[0],
               "Varmintix plays no sound: no sound server answers (Connection refused)");
@@ -89,7 +91,7 @@ TEST(PulseAudioOutput, CuesCallAMissingServerAgainAndItIsSaidOnce) {
     // A cue asked for while a call is still under way waits for that call's end instead.
     const auto end = std::chrono::steady_clock::now() + 20s;
     while (hangingUp.Accepted() < 4 && std::chrono::steady_clock::now() < end) {
-        output.Play(Cue("EMPTY"));
+        output.Play(Cue(cue::Empty));
         std::this_thread::sleep_for(2ms);
     }
     ASSERT_GE(hangingUp.Accepted(), 4) << "the cues did not call the server again";
@@ -102,10 +104,10 @@ TEST(PulseAudioOutput, CuesCallAMissingServerAgainAndItIsSaidOnce) {
 TEST(PulseAudioOutput, WithoutTheLibrarySaysSoOnceNamingIt) {
     Said said;
     PulseAudioOutput output({"libvarmintix-no-such-sound.so.0", said.Sink()});
-    output.Play(Cue("HEREDOG"));
+    output.Play(Cue(cue::HereDog));
     ASSERT_TRUE(said.Wait(10s));
-    output.Play(Cue("WIN"));
-    output.Play(Cue("EMPTY"));
+    output.Play(Cue(cue::Win));
+    output.Play(Cue(cue::Empty));
     ASSERT_EQ(said.Lines().size(), 1u);
     EXPECT_EQ(said.Lines()[0].rfind("Varmintix plays no sound: ", 0), 0u) << said.Lines()[0];
     EXPECT_NE(said.Lines()[0].find("libvarmintix-no-such-sound.so.0"), std::string::npos)
@@ -128,14 +130,14 @@ TEST(PulseAudioOutput, AServerThatNeverAnswersHoldsUpNeitherCuesNorTheEnd) {
         called.wait(); // as long as it takes: the output must not go while it is in use
         return false;
     };
-    ASSERT_TRUE(returnsAtOnce([&] { output->Play(Cue("HEREDOG")); }));
+    ASSERT_TRUE(returnsAtOnce([&] { output->Play(Cue(cue::HereDog)); }));
     const auto end = std::chrono::steady_clock::now() + 20s;
     while (silent.Accepted() == 0 && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(5ms);
     ASSERT_EQ(silent.Accepted(), 1) << "the cue never reached the server";
     EXPECT_TRUE(returnsAtOnce([&] {
-        for (const char* cue : {"DOG1", "DOG2", "EMPTY", "DEADDOG"})
-            output->Play(Cue(cue));
+        for (std::string_view name : {cue::Misses[0], cue::Misses[1], cue::Empty, cue::DeadDog})
+            output->Play(Cue(name));
     })) << "a cue waits on the server";
     EXPECT_TRUE(returnsAtOnce([&] { output.reset(); })) << "the end waits on the server";
     EXPECT_EQ(silent.Accepted(), 1) << "one connection, however many cues";

@@ -1,4 +1,5 @@
 #include "WidenedCues.h"
+#include "GameTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -58,12 +59,12 @@ TEST(WidenedCues, FormatsNoServerIsGivenPlayNothing) {
 // Each embedded cue costs its widening once, on its first play; later plays reuse it.
 TEST(WidenedCues, EachCueIsWidenedOnceAndKept) {
     WidenedCues widened;
-    const assets::PcmView win = assets::WavePcm(assets::Sound("WIN"));
+    const assets::PcmView win = assets::WavePcm(assets::Sound(cue::Win));
     const WidenedCue* first = widened.Of(win);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->samples.size(), size_t(win.samples.size()));
     EXPECT_EQ(widened.Of(assets::WavePcm(assets::Sound("win"))), first);
-    const WidenedCue* other = widened.Of(assets::WavePcm(assets::Sound("EMPTY")));
+    const WidenedCue* other = widened.Of(assets::WavePcm(assets::Sound(cue::Empty)));
     EXPECT_NE(other, first);
     EXPECT_EQ(widened.Of(win), first) << "a second cue moved the first";
 }
