@@ -9,8 +9,15 @@ namespace {
 const QColor Highlight{Qt::white};
 const QColor Shadow{0x80, 0x80, 0x80};
 
-// Draws `width` one-pixel rings, light on the top and left, dark on the bottom and right, and
-// shrinks `r` past them.
+void DrawBevel(QPainter& p, QRect& r, TPanel::Bevel bevel, int width) {
+    if (bevel == TPanel::Bevel::Raised)
+        Frame3D(p, r, Highlight, Shadow, width);
+    else if (bevel == TPanel::Bevel::Lowered)
+        Frame3D(p, r, Shadow, Highlight, width);
+}
+
+} // namespace
+
 void Frame3D(QPainter& p, QRect& r, const QColor& topLeft, const QColor& bottomRight, int width) {
     for (int i = 0; i < width && r.width() > 0 && r.height() > 0; ++i) {
         p.fillRect(r.left(), r.top(), r.width(), 1, topLeft);
@@ -20,15 +27,6 @@ void Frame3D(QPainter& p, QRect& r, const QColor& topLeft, const QColor& bottomR
         r.adjust(1, 1, -1, -1);
     }
 }
-
-void DrawBevel(QPainter& p, QRect& r, TPanel::Bevel bevel, int width) {
-    if (bevel == TPanel::Bevel::Raised)
-        Frame3D(p, r, Highlight, Shadow, width);
-    else if (bevel == TPanel::Bevel::Lowered)
-        Frame3D(p, r, Shadow, Highlight, width);
-}
-
-} // namespace
 
 TPanel::TPanel(QWidget* parent) : QFrame(parent) {
     setFrameShape(QFrame::NoFrame);

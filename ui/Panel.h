@@ -4,7 +4,13 @@
 #include <QFrame>
 #include <QString>
 
+class QPainter;
+
 namespace varmintix {
+
+// Draws `width` one-pixel rings, topLeft on the top and left, bottomRight on the bottom and
+// right, and shrinks `r` past them.
+void Frame3D(QPainter& p, QRect& r, const QColor& topLeft, const QColor& bottomRight, int width);
 
 // A panel: a filled box with optional 3-D bevels, an optional single-line border and a
 // centred caption. Children are placed from ClientOrigin(), inside the border.

@@ -2,6 +2,7 @@
 
 #include "BitBtn.h"
 #include "GameStyle.h"
+#include "Panel.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
@@ -73,15 +74,8 @@ void TWindowFrame::paintEvent(QPaintEvent*) {
     const QPalette& colours = palette();
     QRect r = rect();
     // A raised bevel two pixels wide, as the control strip's panels have.
-    const auto ring = [&](const QColor& topLeft, const QColor& bottomRight) {
-        p.fillRect(r.left(), r.top(), r.width(), 1, topLeft);
-        p.fillRect(r.left(), r.top(), 1, r.height(), topLeft);
-        p.fillRect(r.left(), r.bottom(), r.width(), 1, bottomRight);
-        p.fillRect(r.right(), r.top(), 1, r.height(), bottomRight);
-        r.adjust(1, 1, -1, -1);
-    };
-    ring(colours.color(QPalette::Light), colours.color(QPalette::Shadow));
-    ring(colours.color(QPalette::Midlight), colours.color(QPalette::Dark));
+    Frame3D(p, r, colours.color(QPalette::Light), colours.color(QPalette::Shadow), 1);
+    Frame3D(p, r, colours.color(QPalette::Midlight), colours.color(QPalette::Dark), 1);
     p.fillRect(r, colours.color(QPalette::Window));
 
     const QRect caption = CaptionRect();
