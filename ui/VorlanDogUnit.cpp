@@ -106,10 +106,8 @@ void TVorlanDogWindow::FormCreate() {
         if (auto* dog = qobject_cast<TImage*>(FindComponent(ToQString(name))))
             dog->SetPicture(assets::DogHead());
     }
-    // Drawn for the screen the window opens on, each cursor pixel a whole block of its pixels.
-    cursorScale_ = CursorScale(devicePixelRatioF());
-    cursors_.Register(ReloadCursorEntry, GameCursor(assets::ReloadCursorName, cursorScale_));
-    cursors_.Register(SightCursorEntry, GameCursor(assets::SightCursorName, cursorScale_));
+    // Drawn for the screen the window opens on.
+    DrawCursors(CursorScale(devicePixelRatioF()));
     game_.Reset();
     random_.Seed(clock_.TickCount());
 }
@@ -283,13 +281,17 @@ void TVorlanDogWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void TVorlanDogWindow::DrawCursors(int scale) {
+    cursorScale_ = scale;
+    cursors_.Register(ReloadCursorEntry, GameCursor(assets::ReloadCursorName, scale));
+    cursors_.Register(SightCursorEntry, GameCursor(assets::SightCursorName, scale));
+}
+
 void TVorlanDogWindow::RescaleCursors() {
     const int scale = CursorScale(devicePixelRatioF());
     if (scale == cursorScale_)
         return;
-    cursorScale_ = scale;
-    cursors_.Register(ReloadCursorEntry, GameCursor(assets::ReloadCursorName, scale));
-    cursors_.Register(SightCursorEntry, GameCursor(assets::SightCursorName, scale));
+    DrawCursors(scale);
     cursorModes_->Refresh();
 }
 

@@ -96,6 +96,8 @@ private:
     void WireCommand(TBitBtn* button);
     // The commands that only act between games: the overlay panels.
     void PanelCommand(QObject* sender);
+    // Puts the game cursors into the table, each cursor pixel a scale x scale block.
+    void DrawCursors(int scale);
     // Makes the game cursors anew when the window has moved to a screen of another scale.
     void RescaleCursors();
     void ShowScoreChange(const ScoreListChange& change);
