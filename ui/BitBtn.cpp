@@ -1,5 +1,7 @@
 #include "BitBtn.h"
 
+#include "PixelArt.h"
+
 #include <QBitmap>
 #include <QIcon>
 #include <QImage>
@@ -33,8 +35,7 @@ constexpr int LargestGlyphScale = 4;
 void AddPixelArt(QIcon& icon, const QPixmap& glyph, QIcon::Mode mode) {
     const QImage pixels = glyph.toImage();
     for (int scale = 1; scale <= LargestGlyphScale; ++scale) {
-        QPixmap scaled = QPixmap::fromImage(
-            pixels.scaled(pixels.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        QPixmap scaled = PixelBlocks(pixels, scale);
         scaled.setDevicePixelRatio(scale);
         icon.addPixmap(scaled, mode);
     }

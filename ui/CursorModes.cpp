@@ -1,6 +1,7 @@
 #include "CursorModes.h"
 
 #include "Assets.h"
+#include "PixelArt.h"
 #include "Platform.h"
 
 #include <QPixmap>
@@ -40,9 +41,8 @@ int CursorScale(qreal devicePixelRatio) {
 }
 
 QCursor ScaledCursor(const QImage& picture, QPoint hotSpot, int scale, HotSpotUnits units) {
-    // Nearest neighbour: every pixel an equal block, the black ink keeping its white rim.
-    QPixmap pixels = QPixmap::fromImage(
-        picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    // Every pixel an equal block, the black ink keeping its white rim.
+    QPixmap pixels = PixelBlocks(picture, scale);
     if (units == HotSpotUnits::WindowUnits) {
         pixels.setDevicePixelRatio(scale);
         return QCursor(pixels, hotSpot.x(), hotSpot.y());
