@@ -1,5 +1,7 @@
 #include "FileBytes.h"
 
+#include "FileDescriptor.h"
+
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -13,23 +15,6 @@
 namespace varmintix {
 
 namespace {
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() { Close(); }
-    int Get() const { return fd_; }
-    bool Close() {
-        const bool closed = fd_ < 0 || ::close(fd_) == 0;
-        fd_ = -1;
-        return closed;
-    }
-
-private:
-    int fd_;
-};
 
 bool WriteAll(int fd, QByteArrayView bytes) {
     qsizetype done = 0;

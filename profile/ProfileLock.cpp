@@ -3,7 +3,6 @@
 #include <QFile>
 
 #include <fcntl.h>
-#include <unistd.h>
 
 namespace varmintix {
 
@@ -14,10 +13,10 @@ ProfileLock::ProfileLock(const NativePath& profile, std::chrono::milliseconds pa
         // Qt cannot name a file in a folder whose name is not UTF-8: it reaches the folder
         // through a descriptor of it. A file name that is not UTF-8 either is named the same
         // lossy way by every copy, which is all a lock needs.
-        folder_ = ::open(profile.Folder().Native(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (folder_ < 0)
+        folder_.emplace(::open(profile.Folder().Native(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (folder_->Get() < 0)
             return;
-        name = QStringLiteral("/proc/self/fd/%1/").arg(folder_) +
+        name = QStringLiteral("/proc/self/fd/%1/").arg(folder_->Get()) +
                QFile::decodeName(profile.FileName().toByteArray() + ".lock");
     }
     lock_.emplace(name);
@@ -26,12 +25,6 @@ ProfileLock::ProfileLock(const NativePath& profile, std::chrono::milliseconds pa
     // not: it also holds a system lock on the file, which a break needs.
     lock_->setStaleLockTime(static_cast<int>(StaleAfter.count()));
     lock_->tryLock(static_cast<int>(patience.count()));
-}
-
-ProfileLock::~ProfileLock() {
-    lock_.reset();
-    if (folder_ >= 0)
-        ::close(folder_);
 }
 
 } // namespace varmintix

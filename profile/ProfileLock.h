@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileDescriptor.h"
 #include "NativePath.h"
 
 #include <QLockFile>
@@ -19,7 +20,6 @@ public:
 
     // Waits up to `patience` for another copy to let go.
     ProfileLock(const NativePath& profile, std::chrono::milliseconds patience);
-    ~ProfileLock();
     ProfileLock(const ProfileLock&) = delete;
     ProfileLock& operator=(const ProfileLock&) = delete;
 
@@ -27,7 +27,9 @@ public:
     bool Held() const { return lock_ && lock_->isLocked(); }
 
 private:
-    int folder_ = -1; // the profile's folder, when Qt can reach it only through it
+    // The profile's folder, when Qt can reach it only through it; declared first, it is closed
+    // after the lock has let go.
+    std::optional<FileDescriptor> folder_;
     std::optional<QLockFile> lock_;
 };
 
