@@ -57,7 +57,7 @@ double Ms(SteadyClock::duration d) {
 
 const WidenedCue& HitCue() {
     static WidenedCues widened;
-    return *widened.Of(assets::WavePcm(assets::Sound("DEADDOG")));
+    return *widened.Of(assets::WavePcm(assets::Sound(cue::DeadDog)));
 }
 
 // --- The measured processes -------------------------------------------------------------

@@ -37,7 +37,7 @@ QImage Render(QWidget& widget, int scale) {
 // The sight as the player sees it, over the field at that place.
 void DrawSight(QImage& shot, QPoint at) {
     QPainter p(&shot);
-    const QImage sight = assets::CursorPicture("SIGHT");
+    const QImage sight = assets::CursorPicture(assets::SightCursorName);
     p.drawImage(QRect(at - assets::CursorHotSpot, sight.size()), sight);
 }
 
